@@ -1,0 +1,1 @@
+-- Placeholder: the tables come next.
