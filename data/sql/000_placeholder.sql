@@ -1,1 +1,0 @@
--- Placeholder: the tables come next.
