@@ -1,0 +1,45 @@
+#include "db/DefaultAlias.h"
+
+#include "data/sql/SchemaScripts.h"
+#include "db/DatabaseAliases.h"
+#include "platform/sql/ScriptRunner.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+QString DefaultDatabasePath()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return QDir(data).filePath(QStringLiteral("Mercat/mercat.fdb"));
+}
+
+DatabaseAlias DefaultAlias()
+{
+    DatabaseAlias alias;
+    alias.name = QStringLiteral("Mercat");
+    alias.driver = QStringLiteral("INTRBASE");
+    alias.setParam(QStringLiteral("SERVER NAME"), DefaultDatabasePath());
+    alias.setParam(QStringLiteral("USER NAME"), QStringLiteral("SYSDBA"));
+    return alias;
+}
+
+void EnsureDefaultAlias()
+{
+    const DatabaseAlias defaults = DefaultAlias();
+    if (DatabaseAliases::all().isEmpty())
+        DatabaseAliases::add(defaults);
+
+    const auto alias = DatabaseAliases::find(defaults.name);
+    if (!alias)
+        return;
+    const QString path = DefaultDatabasePath();
+    const QString serverName = alias->param(QStringLiteral("SERVER NAME"));
+    if (QDir::cleanPath(serverName) != QDir::cleanPath(path) || QFileInfo::exists(path))
+        return;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QString user = alias->param(QStringLiteral("USER NAME"));
+    if (user.isEmpty())
+        user = QStringLiteral("SYSDBA");
+    sql::ScriptRunner::createDatabase(alias->connectParams(user, {}), schemaScripts());
+}

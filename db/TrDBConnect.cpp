@@ -1,0 +1,149 @@
+#include "db/TrDBConnect.h"
+
+#include "db/DatabaseAliases.h"
+#include "db/LoginValues.h"
+#include "db/TrPasswordDlg.h"
+#include "platform/errors/AbortError.h"
+#include "platform/errors/EAnyError.h"
+#include "platform/sql/Database.h"
+#include "platform/sql/SqlError.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+
+namespace {
+
+const QString kConnectTitle = QStringLiteral("Ошибка подключения к базе данных:");
+const QString kFirebirdDriver = QStringLiteral("INTRBASE");
+
+QString errorText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const EAnyError &e) {
+        return e.title() + QLatin1Char('\n') + e.message();
+    } catch (const sql::SqlError &e) {
+        return e.message();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Неизвестная ошибка.");
+    }
+}
+
+bool isSilentAbort(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const AbortError &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// Runs the check on a connection; a refusal closes it before the error goes on.
+void runCheck(const TrDBConnect::ConnectionHandler &check, sql::Database &db)
+{
+    if (!check)
+        return;
+    try {
+        check(db);
+    } catch (...) {
+        if (db.isConnected())
+            db.detach();
+        throw;
+    }
+}
+
+} // namespace
+
+TrDBConnect::TrDBConnect(QObject *parent) : QObject(parent) {}
+
+TrDBConnect::~TrDBConnect() = default;
+
+void TrDBConnect::setRegKey(const QString &key)
+{
+    if (key == m_regKey)
+        return;
+    m_regKey = key;
+    QString alias;
+    QString user;
+    if (ReadLoginValues(key, alias, user)) {
+        m_alias = alias;
+        m_user = user;
+    }
+}
+
+void TrDBConnect::reportError(std::exception_ptr error) const
+{
+    if (!error || isSilentAbort(error))
+        return;
+    if (m_errorReporter) {
+        m_errorReporter(error);
+        return;
+    }
+    QMessageBox::critical(nullptr, QGuiApplication::applicationDisplayName(), errorText(error));
+}
+
+void TrDBConnect::Login(const QString &alias, const QString &user, const QString &password)
+{
+    try {
+        if (!m_database)
+            Abort();
+        const auto found = DatabaseAliases::find(alias);
+        if (!found)
+            throw EAnyError(kConnectTitle, QString(),
+                            QStringLiteral("База данных ") + alias +
+                                QStringLiteral(" не зарегистрирована."));
+        if (found->driver.compare(kFirebirdDriver, Qt::CaseInsensitive) != 0)
+            throw EAnyError(kConnectTitle, QString(),
+                            QStringLiteral("Драйвер ") + found->driver +
+                                QStringLiteral(" не поддерживается."));
+        const sql::ConnectParams params = found->connectParams(user, password);
+
+        // The trial: credentials and the database itself, before the working one is touched.
+        {
+            sql::Database trial;
+            trial.attach(params);
+            runCheck(m_afterConnect, trial);
+            if (trial.isConnected())
+                trial.detach();
+        }
+
+        if (m_database->isConnected()) {
+            if (m_beforeDisconnect)
+                m_beforeDisconnect(*m_database);
+            m_database->detach();
+        }
+        m_database->attach(params);
+        runCheck(m_afterConnect, *m_database);
+
+        m_alias = alias;
+        m_user = user;
+        m_password = password;
+        if (!m_regKey.isEmpty())
+            WriteLoginValues(m_regKey, alias, user);
+    } catch (...) {
+        --m_attemptsLeft;
+        throw;
+    }
+}
+
+bool TrDBConnect::Execute()
+{
+    m_attemptsLeft = m_maxAttempts;
+    if (m_autoLogon) {
+        Login(m_alias, m_user, m_password);
+        return true;
+    }
+    TrPasswordDlg dlg(this);
+    dlg.CBAlias->setEnabled(m_aliasEnabled);
+    dlg.selectAlias(m_alias);
+    dlg.EditUser->setEnabled(m_userEnabled);
+    if (!m_user.isEmpty())
+        dlg.EditUser->setText(m_user);
+    return dlg.exec() == QDialog::Accepted;
+}
