@@ -11,14 +11,15 @@ class RegistryError : public EAnyError
 public:
     enum Kind
     {
-        KeyNotOpen,     // no current key, or it was deleted meanwhile
-        KeyNotFound,    // the key named does not exist (export, open without create)
-        ValueNotFound,  // reading a value that does not exist
-        WrongType,      // reading a value of another type
-        FileError,      // the file cannot be read or written
-        NotRegFile,     // the file is not a registry file at all
-        SyntaxError,    // a registry file with a malformed line
-        OutsideUserHive // a registry file that names keys outside HKEY_CURRENT_USER
+        KeyNotOpen,      // no current key, or it was deleted meanwhile
+        KeyNotFound,     // the key named does not exist (export, open without create)
+        ValueNotFound,   // reading a value that does not exist
+        WrongType,       // reading a value of another type
+        FileError,       // the file cannot be read or written
+        NotRegFile,      // the file is not a registry file at all
+        SyntaxError,     // a registry file with a malformed line
+        OutsideUserHive, // a registry file that names keys outside HKEY_CURRENT_USER
+        InvalidName      // a key name with a line break, which no registry file can hold
     };
 
     RegistryError(Kind kind, const QString &message, const QString &details = QString());

@@ -46,7 +46,7 @@ public:
 
     // Writes the key (a path below HKEY_CURRENT_USER) with everything under it to a ".reg"
     // file in the format of the registry editor (UTF-16LE with BOM). Throws RegistryError.
-    void exportKey(const QString &keyPath, const QString &fileName) const;
+    void exportKey(const QString &keyPath, const QString &fileName);
     // Merges a ".reg" file into the store and saves it. The whole file is read and checked
     // first: a file that is not a registry file, has a malformed line or names a key outside
     // HKEY_CURRENT_USER changes nothing and throws RegistryError.
@@ -57,14 +57,21 @@ public:
 private:
     void load();
     void save();
-    void rememberFileState();
+    struct FileState
+    {
+        bool exists = false;
+        qint64 size = -1;
+        QDateTime modified;
+        quint64 inode = 0;
+        bool operator==(const FileState &) const = default;
+    };
+    FileState currentFileState() const;
 
     QString m_fileName;
     RegistryKeyNode m_root;
     bool m_modified = false;
     QString m_loadWarning;
-    QDateTime m_fileTime;
-    qint64 m_fileSize = -1;
+    FileState m_fileState; // of the file as last read or written here
 };
 
 } // namespace registry

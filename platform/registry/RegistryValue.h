@@ -27,8 +27,9 @@ public:
     static RegistryValue fromString(const QString &text, Type type = String);
     static RegistryValue fromInteger(quint32 number);
     static RegistryValue fromBinary(const QByteArray &bytes);
-    // Any type code with its data as the registry stores it; REG_SZ and REG_EXPAND_SZ bytes
-    // are decoded from UTF-16LE (up to the first NUL), REG_DWORD from four little-endian bytes.
+    // Any type code with its data as the registry stores it: REG_SZ and REG_EXPAND_SZ bytes
+    // are UTF-16LE with one terminating NUL, REG_DWORD four little-endian bytes (other sizes
+    // keep the value as raw bytes of that type).
     static RegistryValue fromRaw(quint32 type, const QByteArray &bytes);
 
     quint32 type() const { return m_type; }
