@@ -13,8 +13,8 @@ struct ColumnInfo
     QString field;    // the underlying column name, empty for expressions
     QString relation; // the table or procedure it comes from
     SqlType type = SqlType::Unknown;
-    int size = 0;     // characters for text, bytes otherwise
-    int scale = 0;    // digits after the point for NUMERIC
+    int size = 0;  // characters for text, bytes otherwise
+    int scale = 0; // digits after the point for NUMERIC
     bool nullable = true;
 };
 

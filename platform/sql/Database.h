@@ -10,6 +10,7 @@
 
 namespace sql {
 
+class DetachListener;
 class Transaction;
 
 class Database
@@ -27,8 +28,11 @@ public:
     void attach(const ConnectParams &params);
     // Creates the database file (dialect 3, charset of params) and stays attached to it.
     void create(const ConnectParams &params);
-    // Commits nothing: an open explicit transaction is rolled back, the read transaction ends.
+    // Commits nothing: an open explicit transaction is rolled back, the read transaction ends;
+    // statements of this attachment lose their preparation.
     void detach();
+    // Deletes the attached database (the file with everything in it) and detaches.
+    void drop();
     bool isConnected() const;
     const ConnectParams &params() const; // password included; never print it
 
@@ -54,6 +58,10 @@ public:
 
     // For the layer's own use (statements, transactions): the IAttachment*.
     void *handle() const;
+    // For the layer's own use: statements and transactions that must let go of their server
+    // objects before the attachment goes.
+    void addDetachListener(DetachListener *listener);
+    void removeDetachListener(DetachListener *listener);
 
 private:
     struct Private;

@@ -3,22 +3,23 @@
 
 namespace sql {
 
-enum class SqlType {
+enum class SqlType
+{
     Unknown,
-    SmallInt, // QVariant int
-    Integer,  // int
-    BigInt,   // qlonglong
-    Float,    // double
-    Double,   // double
-    Numeric,  // double (NUMERIC/DECIMAL with a scale)
-    Char,     // QString, trailing blanks removed
-    VarChar,  // QString
-    Date,     // QDate
-    Time,     // QTime
-    Timestamp,// QDateTime
-    TextBlob, // QString
-    Blob,     // QByteArray
-    Boolean   // bool
+    SmallInt,  // QVariant int
+    Integer,   // int
+    BigInt,    // qlonglong
+    Float,     // double
+    Double,    // double
+    Numeric,   // double (NUMERIC/DECIMAL with a scale)
+    Char,      // QString, trailing blanks removed
+    VarChar,   // QString
+    Date,      // QDate
+    Time,      // QTime
+    Timestamp, // QDateTime
+    TextBlob,  // QString
+    Blob,      // QByteArray
+    Boolean    // bool
 };
 
 } // namespace sql

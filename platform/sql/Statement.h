@@ -63,7 +63,7 @@ public:
     int columnCount() const;
     ColumnInfo columnInfo(int index) const;
     int columnIndex(const QString &name) const; // -1 when absent; case-insensitive
-    QVariant value(int index) const;             // null QVariant of the column's type for NULL
+    QVariant value(int index) const;            // null QVariant of the column's type for NULL
     QVariant value(const QString &name) const;
     bool isNull(int index) const;
     QList<QVariant> row() const;

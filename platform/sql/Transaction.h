@@ -8,7 +8,11 @@ namespace sql {
 
 class Database;
 
-enum class TransactionMode { ReadWrite, ReadOnly };
+enum class TransactionMode
+{
+    ReadWrite,
+    ReadOnly
+};
 
 class Transaction
 {
