@@ -7,12 +7,14 @@ namespace {
 // Lines of continued hex data end with "\" no later than this column, as the editor's do.
 constexpr qsizetype LineWidth = 80;
 
-// Strings with line breaks or other control characters cannot stand between quotes on one
-// line: they are written as hex(1), the registry editor's other form of REG_SZ.
+// Strings with line breaks or NULs cannot stand between quotes on one line: they are written
+// as hex(1), the registry editor's other form of REG_SZ. Other control characters (the
+// column layouts separate their parts with code 4) stay between the quotes, as the editor
+// writes them.
 bool needsHex(const QString &text)
 {
     for (QChar c : text) {
-        if (c.unicode() < 0x20 && c != QLatin1Char('\t'))
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0))
             return true;
     }
     return false;

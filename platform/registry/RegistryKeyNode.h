@@ -23,6 +23,8 @@ public:
     explicit RegistryKeyNode(const QString &name = QString());
     RegistryKeyNode(const RegistryKeyNode &other); // a deep copy
     RegistryKeyNode &operator=(const RegistryKeyNode &other);
+    RegistryKeyNode(RegistryKeyNode &&) noexcept = default;
+    RegistryKeyNode &operator=(RegistryKeyNode &&) noexcept = default;
     ~RegistryKeyNode();
 
     QString name() const { return m_name; }

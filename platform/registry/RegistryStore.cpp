@@ -128,17 +128,21 @@ RegistryStore::FileState RegistryStore::currentFileState() const
 
 void RegistryStore::load()
 {
-    m_root.clear();
-    m_modified = false;
     m_loadWarning.clear();
     m_fileState = currentFileState();
-    if (!m_fileState.exists)
-        return;
-    try {
-        applySections(m_root, RegFileParser::parse(readFile(m_fileName), m_fileName));
-    } catch (const RegistryError &error) {
-        // Keep the damaged file for the user and start afresh rather than refuse to run.
+    if (!m_fileState.exists) {
         m_root.clear();
+        m_modified = false;
+        return;
+    }
+    try {
+        RegistryKeyNode loaded;
+        applySections(loaded, RegFileParser::parse(readFile(m_fileName), m_fileName));
+        m_root = std::move(loaded);
+        m_modified = false;
+    } catch (const RegistryError &error) {
+        // Keep the damaged file for the user and go on with what is in memory (nothing, when
+        // the store is being opened) rather than refuse to run.
         const QString aside = m_fileName + QStringLiteral(".damaged");
         QFile::remove(aside);
         m_loadWarning = error.message();

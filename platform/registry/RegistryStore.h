@@ -36,8 +36,9 @@ public:
     void flush();
     bool isModified() const { return m_modified; }
     void markModified() { m_modified = true; }
-    // What went wrong when the file was last read: a file that could not be parsed is set
-    // aside as "<file>.damaged" and the store starts empty. Empty when all went well.
+    // What went wrong when the file was last read: a file that cannot be read or parsed is
+    // copied aside as "<file>.damaged" and the store keeps what it held (nothing, when it is
+    // being opened). Empty when all went well.
     QString loadWarning() const { return m_loadWarning; }
 
     // The root of the tree: HKEY_CURRENT_USER.
