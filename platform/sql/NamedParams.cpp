@@ -1,5 +1,7 @@
 #include "platform/sql/NamedParams.h"
 
+#include "platform/sql/SqlText.h"
+
 #include <QRegularExpression>
 
 namespace sql {
@@ -9,50 +11,6 @@ namespace {
 bool isNameStart(QChar c)
 {
     return c.isLetter() || c == QLatin1Char('_');
-}
-
-bool isNamePart(QChar c)
-{
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
-}
-
-// Where a literal, quoted name or comment that starts at i ends (the index after it), or i
-// when nothing of that kind starts there.
-qsizetype skipQuoted(const QString &s, qsizetype i)
-{
-    const qsizetype n = s.size();
-    const QChar c = s.at(i);
-    if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-        // A doubled quote inside is the quote itself: closing and reopening gives the same.
-        qsizetype j = s.indexOf(c, i + 1);
-        return j < 0 ? n : j + 1;
-    }
-    if (c == QLatin1Char('-') && i + 1 < n && s.at(i + 1) == QLatin1Char('-')) {
-        qsizetype j = s.indexOf(QLatin1Char('\n'), i + 2);
-        return j < 0 ? n : j + 1;
-    }
-    if (c == QLatin1Char('/') && i + 1 < n && s.at(i + 1) == QLatin1Char('*')) {
-        qsizetype j = s.indexOf(QLatin1String("*/"), i + 2);
-        return j < 0 ? n : j + 2;
-    }
-    if ((c == QLatin1Char('q') || c == QLatin1Char('Q')) && i + 2 < n &&
-        s.at(i + 1) == QLatin1Char('\'') && (i == 0 || !isNamePart(s.at(i - 1)))) {
-        // q'{...}': the text ends at the closing delimiter followed by a quote.
-        QChar open = s.at(i + 2);
-        QChar close = open;
-        if (open == QLatin1Char('('))
-            close = QLatin1Char(')');
-        else if (open == QLatin1Char('['))
-            close = QLatin1Char(']');
-        else if (open == QLatin1Char('{'))
-            close = QLatin1Char('}');
-        else if (open == QLatin1Char('<'))
-            close = QLatin1Char('>');
-        const QString end = QString(close) + QLatin1Char('\'');
-        qsizetype j = s.indexOf(end, i + 3);
-        return j < 0 ? n : j + 2;
-    }
-    return i;
 }
 
 bool definesServerCode(const QString &s)
@@ -75,10 +33,10 @@ NamedParams NamedParams::parse(const QString &sqlText)
     result.text.reserve(n);
     qsizetype i = 0;
     while (i < n) {
-        const qsizetype after = skipQuoted(s, i);
-        if (after != i) {
-            result.text += QStringView(s).mid(i, after - i);
-            i = after;
+        const text::Span span = text::spanAt(s, i);
+        if (span.kind != text::SpanKind::None) {
+            result.text += QStringView(s).mid(i, span.end - i);
+            i = span.end;
             continue;
         }
         const QChar c = s.at(i);
@@ -90,17 +48,17 @@ NamedParams NamedParams::parse(const QString &sqlText)
         }
         if (translate && c == QLatin1Char(':') && i + 1 < n && isNameStart(s.at(i + 1))) {
             qsizetype j = i + 1;
-            while (j < n && isNamePart(s.at(j)))
+            while (j < n && text::isNamePart(s.at(j)))
                 ++j;
             result.names << s.mid(i + 1, j - i - 1);
             result.text += QLatin1Char('?');
             i = j;
             continue;
         }
-        if (isNamePart(c)) {
+        if (text::isNamePart(c)) {
             // Copy a whole word so that a q inside a word never opens a q'...' literal.
             qsizetype j = i + 1;
-            while (j < n && isNamePart(s.at(j)))
+            while (j < n && text::isNamePart(s.at(j)))
                 ++j;
             result.text += QStringView(s).mid(i, j - i);
             i = j;

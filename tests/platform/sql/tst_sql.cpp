@@ -2,6 +2,8 @@
 // attach and create, every column type both ways, parameters, output rows, paged fetch,
 // transactions, the error stack, update conflicts and cancelling.
 
+#include "TestSql.h"
+
 #include "platform/sql/ConnectParams.h"
 #include "platform/sql/Database.h"
 #include "platform/sql/ScopedTransaction.h"
@@ -21,55 +23,6 @@
 #include <thread>
 
 using namespace sql;
-
-class TestSql : public QObject
-{
-    Q_OBJECT
-
-private slots:
-    void initTestCase();
-    void cleanupTestCase();
-
-    void shouldCreateAttachAndDetachDatabase();
-    void shouldRefuseAttachToMissingFile();
-    void shouldTellEmbeddedFromServerNames_data();
-    void shouldTellEmbeddedFromServerNames();
-
-    void shouldRoundTripEveryColumnType_data();
-    void shouldRoundTripEveryColumnType();
-    void shouldGiveTypedNullForEveryColumnType_data();
-    void shouldGiveTypedNullForEveryColumnType();
-    void shouldDescribeColumns();
-    void shouldRefuseValueThatDoesNotFitParameter_data();
-    void shouldRefuseValueThatDoesNotFitParameter();
-
-    void shouldBindNamedParameters_data();
-    void shouldBindNamedParameters();
-    void shouldExecutePreparedStatementManyTimes();
-    void shouldReturnInsertedRowWithReturning();
-    void shouldReturnExecuteProcedureOutput();
-    void shouldFetchRowsInPages();
-    void shouldCountAffectedRows();
-
-    void shouldRollBackScopedTransactionOnException();
-    void shouldCommitScopedTransaction();
-    void shouldWorkInsideExplicitTransactionWithoutCommitting();
-    void shouldRefuseCommitWithoutTransaction();
-
-    void shouldCarryErrorStackOfConstraintViolation();
-    void shouldReportUpdateConflictOfTwoAttachments();
-    void shouldCancelRunningQuery();
-    void shouldKeepPasswordOutOfErrors();
-
-private:
-    ConnectParams paramsFor(const QString &name) const;
-    void exec(const QString &sqlText);
-    QVariant scalar(const QString &sqlText);
-
-    QTemporaryDir m_dir;
-    ConnectParams m_params;
-    Database m_db;
-};
 
 ConnectParams TestSql::paramsFor(const QString &name) const
 {
@@ -814,4 +767,3 @@ void TestSql::shouldKeepPasswordOutOfErrors()
 }
 
 QTEST_MAIN(TestSql)
-#include "tst_sql.moc"
