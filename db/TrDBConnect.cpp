@@ -6,6 +6,7 @@
 #include "platform/errors/AbortError.h"
 #include "platform/errors/EAnyError.h"
 #include "platform/sql/Database.h"
+#include "platform/sql/DetachListener.h"
 #include "platform/sql/SqlError.h"
 
 #include <QComboBox>
@@ -60,9 +61,38 @@ void runCheck(const TrDBConnect::ConnectionHandler &check, sql::Database &db)
 
 } // namespace
 
-TrDBConnect::TrDBConnect(QObject *parent) : QObject(parent) {}
+// Forgets the working connection when it is destroyed.
+class TrDBConnect::DatabaseWatch : public sql::DetachListener
+{
+public:
+    explicit DatabaseWatch(TrDBConnect *owner) : m_owner(owner) {}
+    void databaseDetaching() override {}
+    void databaseDestroyed() override { m_owner->m_database = nullptr; }
 
-TrDBConnect::~TrDBConnect() = default;
+private:
+    TrDBConnect *m_owner;
+};
+
+TrDBConnect::TrDBConnect(QObject *parent)
+    : QObject(parent), m_watch(std::make_unique<DatabaseWatch>(this))
+{}
+
+TrDBConnect::~TrDBConnect()
+{
+    if (m_database)
+        m_database->removeDetachListener(m_watch.get());
+}
+
+void TrDBConnect::setDatabase(sql::Database *db)
+{
+    if (db == m_database)
+        return;
+    if (m_database)
+        m_database->removeDetachListener(m_watch.get());
+    m_database = db;
+    if (m_database)
+        m_database->addDetachListener(m_watch.get());
+}
 
 void TrDBConnect::setRegKey(const QString &key)
 {

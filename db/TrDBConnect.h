@@ -7,6 +7,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <memory>
 
 namespace sql {
 class Database;
@@ -33,10 +34,9 @@ public:
     explicit TrDBConnect(QObject *parent = nullptr);
     ~TrDBConnect() override;
 
-    // The working connection. The owner clears it (or destroys this component first) before
-    // the connection goes away.
+    // The working connection; cleared by itself when that connection is destroyed.
     sql::Database *database() const { return m_database; }
-    void setDatabase(sql::Database *db) { m_database = db; }
+    void setDatabase(sql::Database *db);
 
     QString regKey() const { return m_regKey; }
     // A new key reads the remembered alias and user from the per-user store when the key
@@ -84,7 +84,10 @@ public:
     virtual bool Execute();
 
 private:
+    class DatabaseWatch;
+
     sql::Database *m_database = nullptr;
+    std::unique_ptr<DatabaseWatch> m_watch;
     QString m_regKey;
     QString m_drivers;
     QString m_alias;

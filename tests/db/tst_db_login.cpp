@@ -78,6 +78,7 @@ private slots:
     void shouldCloseDialogWhenAttemptsRunOut_data();
     void shouldCloseDialogWhenAttemptsRunOut();
     void shouldKeepConnectionWhenDialogIsCancelled();
+    void shouldForgetDatabaseWhenItIsDestroyed();
 
 private:
     void writeAliases();
@@ -608,6 +609,20 @@ void TestDbLogin::shouldKeepConnectionWhenDialogIsCancelled()
     QVERIFY(m_working->isConnected());
     QCOMPARE(m_working->params().serverName, m_good->path());
     QCOMPARE(connect.alias(), QStringLiteral("Mercat"));
+}
+
+void TestDbLogin::shouldForgetDatabaseWhenItIsDestroyed()
+{
+    TrDBConnect connect;
+    {
+        sql::Database db;
+        connect.setDatabase(&db);
+        QCOMPARE(connect.database(), &db);
+    }
+    QCOMPARE(connect.database(), nullptr);
+    connect.setDatabase(m_working.get());
+    m_working.reset();
+    QCOMPARE(connect.database(), nullptr);
 }
 
 QTEST_MAIN(TestDbLogin)
