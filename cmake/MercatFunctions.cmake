@@ -28,7 +28,11 @@ function(mercat_add_test name)
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
-  set(env "MERCAT_SQL_DIR=${MERCAT_SQL_SOURCE_DIR}")
+  # A home of its own for every test: the user's store, aliases and default database of a
+  # test never touch the real ones.
+  set(home ${PROJECT_BINARY_DIR}/test-home/${name})
+  set(env "MERCAT_SQL_DIR=${MERCAT_SQL_SOURCE_DIR}" "XDG_CONFIG_HOME=${home}/config"
+    "XDG_DATA_HOME=${home}/data" "MERCAT_REGISTRY_FILE=${home}/config/Mercat/registry.reg")
   if(ARG_GUI)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
