@@ -109,6 +109,17 @@ CREATE TABLE MOVING (
   CONSTRAINT PK_MOVING PRIMARY KEY (MOVID)
 );
 
+/* The current stock of every good in every department where it is not zero (the sum of all
+   its movements there, whatever their date), kept by the triggers of MOVING. The reports of
+   the whole shop read it instead of summing two million movements: the stock on a past day is
+   this minus the movements after that day. */
+CREATE TABLE STOCK (
+  GOOD   INTEGER NOT NULL,
+  DEPART INTEGER NOT NULL,
+  AMOUNT DOUBLE PRECISION NOT NULL,
+  CONSTRAINT PK_STOCK PRIMARY KEY (GOOD, DEPART)
+);
+
 /* Price history. FIRSTPRICE '1' marks the price a good came in with (written by the server),
    '0' a repricing. PRICEID orders rows entered for the same good and day: of two rows of one
    day the later-entered one holds. */

@@ -2,6 +2,7 @@
   Rules the server keeps whatever the client sends:
   - the sign of MOVING.AMOUNT follows the operation's TYPE;
   - a good's first receipt gives it its first price;
+  - STOCK holds the current stock of every good and department;
   - GOOD.NUMININV numbers the goods of a receipt 1, 2, 3 ...;
   - a consignor number, a receipt number of a consignor and a good number of a consignor are
     refused when already taken, with a readable message;
@@ -54,6 +55,35 @@ BEGIN
       AND NOT EXISTS (SELECT 1 FROM PRICE P WHERE P.GOOD = NEW.GOOD AND P.FIRSTPRICE = '1')) THEN
     INSERT INTO PRICE (GOOD, SETDATE, PRICE, FIRSTPRICE)
     VALUES (NEW.GOOD, NEW.OPDATE, NEW.PRICE, '1');
+END^
+
+/* STOCK follows every stored, changed and deleted movement; a row that comes to zero goes. */
+CREATE PROCEDURE STOCK_ADD (GOOD INTEGER, DEPART INTEGER, DELTA DOUBLE PRECISION)
+AS
+  DECLARE VARIABLE A DOUBLE PRECISION;
+BEGIN
+  UPDATE STOCK S SET S.AMOUNT = S.AMOUNT + :DELTA
+  WHERE S.GOOD = :GOOD AND S.DEPART = :DEPART
+  RETURNING S.AMOUNT INTO :A;
+  IF (ROW_COUNT = 0) THEN
+  BEGIN
+    IF (ABS(DELTA) >= 1e-9) THEN
+      INSERT INTO STOCK (GOOD, DEPART, AMOUNT) VALUES (:GOOD, :DEPART, :DELTA);
+  END
+  ELSE IF (ABS(A) < 1e-9) THEN
+    DELETE FROM STOCK S WHERE S.GOOD = :GOOD AND S.DEPART = :DEPART;
+END^
+
+CREATE TRIGGER MOVING_STOCK FOR MOVING
+ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 20
+AS
+BEGIN
+  IF (UPDATING AND NEW.GOOD = OLD.GOOD AND NEW.DEPART = OLD.DEPART AND NEW.AMOUNT = OLD.AMOUNT) THEN
+    EXIT;
+  IF (NOT INSERTING) THEN
+    EXECUTE PROCEDURE STOCK_ADD(OLD.GOOD, OLD.DEPART, -OLD.AMOUNT);
+  IF (NOT DELETING) THEN
+    EXECUTE PROCEDURE STOCK_ADD(NEW.GOOD, NEW.DEPART, NEW.AMOUNT);
 END^
 
 /* Changing the type of an operation re-signs its movements (MOVING_SIGN does the work). */
