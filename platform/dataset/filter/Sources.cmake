@@ -1,0 +1,32 @@
+# The filter expression language of the datasets; compiled into platform_dataset.
+set(FILTER_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/BoundFilter.h
+  ${CMAKE_CURRENT_LIST_DIR}/BoundFilter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BoundFilterNode.h
+  ${CMAKE_CURRENT_LIST_DIR}/FilterBinder.h
+  ${CMAKE_CURRENT_LIST_DIR}/FilterBinder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FilterCompareOp.h
+  ${CMAKE_CURRENT_LIST_DIR}/FilterCompareOp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FilterError.h
+  ${CMAKE_CURRENT_LIST_DIR}/FilterError.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FilterEvaluator.h
+  ${CMAKE_CURRENT_LIST_DIR}/FilterEvaluator.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FilterExpression.h
+  ${CMAKE_CURRENT_LIST_DIR}/FilterExpression.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FilterField.h
+  ${CMAKE_CURRENT_LIST_DIR}/FilterFieldResolver.h
+  ${CMAKE_CURRENT_LIST_DIR}/FilterLexer.h
+  ${CMAKE_CURRENT_LIST_DIR}/FilterLexer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FilterNode.h
+  ${CMAKE_CURRENT_LIST_DIR}/FilterParser.h
+  ${CMAKE_CURRENT_LIST_DIR}/FilterParser.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FilterRow.h
+  ${CMAKE_CURRENT_LIST_DIR}/FilterSql.h
+  ${CMAKE_CURRENT_LIST_DIR}/FilterSqlWriter.h
+  ${CMAKE_CURRENT_LIST_DIR}/FilterSqlWriter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FilterToken.h
+  ${CMAKE_CURRENT_LIST_DIR}/FilterValueCompare.h
+  ${CMAKE_CURRENT_LIST_DIR}/FilterValueCompare.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FilterValueParser.h
+  ${CMAKE_CURRENT_LIST_DIR}/FilterValueParser.cpp
+)
