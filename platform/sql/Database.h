@@ -52,7 +52,8 @@ public:
     // thread or a timer); the running call then fails with a cancel error.
     void cancelOperation();
 
-    // Seconds a write waits for a row locked by another transaction before it fails.
+    // Seconds a write waits for a row locked by another transaction before it fails (10 by
+    // default; 0 fails at once). Applies to transactions started afterwards.
     int lockTimeout() const;
     void setLockTimeout(int seconds);
 

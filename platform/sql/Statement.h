@@ -31,8 +31,9 @@ public:
     Statement &operator=(const Statement &) = delete;
 
     // Prepares the text; :Name parameters outside literals, quoted names and comments become
-    // positional ones. Preparing needs a transaction; the database's read transaction serves
-    // when none is given.
+    // positional ones (not in CREATE / ALTER / RECREATE ... and EXECUTE BLOCK, where :name is
+    // a variable of the server code). Preparing needs a transaction; the database's read
+    // transaction serves when none is given.
     void prepare(const QString &sqlText, Transaction *tr = nullptr);
     bool isPrepared() const;
     QString sqlText() const;

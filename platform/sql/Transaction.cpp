@@ -47,8 +47,12 @@ struct Transaction::Private : DetachListener
             b->insertTag(st.get(), isc_tpb_write);
             b->insertTag(st.get(), isc_tpb_read_committed);
             b->insertTag(st.get(), isc_tpb_rec_version);
-            b->insertTag(st.get(), isc_tpb_wait);
-            b->insertInt(st.get(), isc_tpb_lock_timeout, db->lockTimeout());
+            if (db->lockTimeout() > 0) {
+                b->insertTag(st.get(), isc_tpb_wait);
+                b->insertInt(st.get(), isc_tpb_lock_timeout, db->lockTimeout());
+            } else {
+                b->insertTag(st.get(), isc_tpb_nowait); // 0: a locked row fails at once
+            }
         }
         QByteArray bytes;
         if (!st.failed()) {

@@ -43,6 +43,7 @@ private slots:
     void shouldRefuseCommitWithoutTransaction();
 
     void shouldCarryErrorStackOfConstraintViolation();
+    void shouldReportUpdateConflictOfTwoAttachments_data();
     void shouldReportUpdateConflictOfTwoAttachments();
     void shouldCancelRunningQuery();
     void shouldKeepPasswordOutOfErrors();

@@ -670,13 +670,22 @@ void TestSql::shouldCarryErrorStackOfConstraintViolation()
     QVERIFY(!bad.isPrepared());
 }
 
+void TestSql::shouldReportUpdateConflictOfTwoAttachments_data()
+{
+    QTest::addColumn<int>("lockTimeout");
+    QTest::newRow("no wait") << 0;
+    QTest::newRow("wait a second") << 1;
+}
+
 void TestSql::shouldReportUpdateConflictOfTwoAttachments()
 {
+    QFETCH(int, lockTimeout);
     exec(QStringLiteral("delete from T"));
     exec(QStringLiteral("insert into T (ID, NAME) values (20, 'row')"));
     Database other;
+    QCOMPARE(other.lockTimeout(), 10);
     other.attach(m_params); // a second attachment to the same embedded file, same process
-    other.setLockTimeout(1);
+    other.setLockTimeout(lockTimeout);
 
     Transaction first(m_db);
     first.start();
@@ -689,7 +698,7 @@ void TestSql::shouldReportUpdateConflictOfTwoAttachments()
     Statement upd2(other);
     upd2.prepare(QStringLiteral("update T set NAME = 'second' where ID = 20"), &second);
     try {
-        upd2.execute(second); // waits a second for the row, then gives up
+        upd2.execute(second); // waits as long as the lock timeout says, then gives up
         QFAIL("two transactions updated one row");
     } catch (const SqlError &e) {
         QVERIFY2(e.isUpdateConflict(), qPrintable(e.message()));
