@@ -10,7 +10,8 @@
 // The language: comparisons FIELD op VALUE, VALUE op FIELD and FIELD op FIELD with the
 // operators = <> != < > <= >=; AND, OR (AND binds tighter), NOT, in any letter case;
 // parentheses; blanks anywhere between tokens. Values: integers and numbers with '.' or ','
-// as decimal separator and an optional exponent (1,5  -2.25  1,5E-5); texts in single
+// as decimal separator, an optional exponent and no-break spaces between thousands, as a
+// locale writes them (1,5  -2.25  1,5E-5  1 234,5); texts in single
 // quotes ('' is a quote inside); dates in quotes, dd.mm.yyyy or yyyy-mm-dd, read as dates when
 // compared with a date field; TRUE and FALSE for logical fields. A comparison with an empty
 // (null) field is false, and NOT of it is true. A leading AND (left by builders that join

@@ -21,6 +21,13 @@ bool isDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
+// The group separators a locale's number format may put between thousands (no-break and
+// narrow no-break space); they never separate tokens.
+bool isGroupSeparator(QChar c)
+{
+    return c == QChar(0x00A0) || c == QChar(0x202F);
+}
+
 } // namespace
 
 FilterLexer::FilterLexer(const QString &text) : m_text(text) {}
@@ -61,7 +68,7 @@ FilterToken FilterLexer::next()
         return single(FilterToken::Kind::RightParen);
     if (c == u'+')
         return single(FilterToken::Kind::Plus);
-    if (c == u'-')
+    if (c == u'-' || c == QChar(0x2212))
         return single(FilterToken::Kind::Minus);
     if (c == u'=')
         return compare(FilterCompareOp::Equal, 1);
@@ -155,6 +162,11 @@ FilterToken FilterLexer::readNumber()
     };
 
     digits();
+    while (m_pos + 1 < m_text.size() && isGroupSeparator(m_text.at(m_pos)) &&
+           isDigit(m_text.at(m_pos + 1))) {
+        ++m_pos;
+        digits();
+    }
     if (m_pos < m_text.size() && (m_text.at(m_pos) == u'.' || m_text.at(m_pos) == u',')) {
         ++m_pos;
         if (digits() == 0)
@@ -171,6 +183,8 @@ FilterToken FilterLexer::readNumber()
         (isNamePart(m_text.at(m_pos)) || m_text.at(m_pos) == u'.' || m_text.at(m_pos) == u','))
         bad();
     t.text = m_text.mid(start, m_pos - start);
+    t.text.remove(QChar(0x00A0));
+    t.text.remove(QChar(0x202F));
     return t;
 }
 

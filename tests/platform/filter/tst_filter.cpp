@@ -14,7 +14,7 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QSet>
+#include <QLocale>
 #include <QTest>
 #include <QTime>
 
@@ -150,6 +150,15 @@ QString columnList()
 }
 
 } // namespace
+
+// Runs the query of a filter's SQL part; a database error fails the test row with its message.
+#define SELECT_OR_FAIL(rows, where)                                                                \
+    QList<QList<QVariant>> rows;                                                                   \
+    try {                                                                                          \
+        rows = select(where);                                                                      \
+    } catch (const std::exception &e) {                                                            \
+        QFAIL(e.what());                                                                           \
+    }
 
 class TestFilter : public QObject
 {
@@ -362,6 +371,13 @@ void TestFilter::shouldSelectSameRowsInDatabaseAndOnRows_data()
                                                                     << "2,3,7";
     QTest::newRow("exponent") << "(PRICE<1E3)"
                               << "1,2,3,4,5,8";
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    QTest::newRow("numbers as the Russian locale writes them")
+        << QStringLiteral("(PRICE>=%1)AND(PRICE<=%2)")
+               .arg(russian.toString(1234.5), russian.toString(1e21, 'g'))
+        << "7";
+    QTest::newRow("minus sign of typography")
+        << QStringLiteral("(AMOUNT>=\u22123)") << "1,2,3,4,5,6,7,8";
     QTest::newRow("payouts") << "(PAYSUM>0)"
                              << "2,7";
     QTest::newRow("payout period") << "(PAYDATE>='01.01.2027')"
@@ -477,7 +493,8 @@ void TestFilter::shouldSelectSameRowsInDatabaseAndOnRows()
     const BoundFilter inSql = e.bind(TableResolver());
     const std::optional<FilterSql> sql = inSql.toSql();
     QVERIFY(sql.has_value());
-    QCOMPARE(idsOf(select(*sql)), expected);
+    SELECT_OR_FAIL(sqlRows, *sql);
+    QCOMPARE(idsOf(sqlRows), expected);
 
     // All on the rows.
     QList<int> evaluated;
@@ -491,8 +508,9 @@ void TestFilter::shouldSelectSameRowsInDatabaseAndOnRows()
     const BoundFilter split = e.bind(
         TableResolver({QStringLiteral("NAME"), QStringLiteral("PRICE"), QStringLiteral("OPDATE"),
                        QStringLiteral("STAMP"), QStringLiteral("OK")}));
+    SELECT_OR_FAIL(splitRows, split.sqlPart());
     QList<int> splitIds;
-    for (const QList<QVariant> &row : select(split.sqlPart())) {
+    for (const QList<QVariant> &row : splitRows) {
         if (split.matchesRowPart(TableRow(row)))
             splitIds.append(row.at(0).toInt());
     }
@@ -538,8 +556,9 @@ void TestFilter::shouldSplitTopLevelAndBetweenSqlAndRows()
     if (hasRowPart)
         QVERIFY(b.rowPartFieldIndexes().contains(kAbsAmountIndex));
 
+    SELECT_OR_FAIL(splitRows, b.sqlPart());
     QList<int> splitIds;
-    for (const QList<QVariant> &row : select(b.sqlPart())) {
+    for (const QList<QVariant> &row : splitRows) {
         if (b.matchesRowPart(TableRow(row)))
             splitIds.append(row.at(0).toInt());
     }
