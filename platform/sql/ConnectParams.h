@@ -13,6 +13,8 @@ struct ConnectParams
     QString user;
     QString password; // kept in memory only; never logged or stored
     QString role;
+    // The default character set of a database made by create. The connection itself always
+    // talks UTF8: every text the layer sends and reads is UTF-8.
     QString charset = QStringLiteral("UTF8");
     int pageSize = 8192; // used when creating a database
 

@@ -58,8 +58,7 @@ QByteArray buildDpb(const ConnectParams &params, bool create)
         insertString(isc_dpb_password, params.password);
     if (!params.role.isEmpty())
         insertString(isc_dpb_sql_role_name, params.role);
-    const QString charset = params.charset.isEmpty() ? QStringLiteral("UTF8") : params.charset;
-    insertString(isc_dpb_lc_ctype, charset);
+    insertString(isc_dpb_lc_ctype, QStringLiteral("UTF8"));
     dpb->insertInt(st.get(), isc_dpb_sql_dialect, 3);
     if (params.isEmbedded()) {
         // A plain path always means this process's own engine, never a server that happens
@@ -68,7 +67,8 @@ QByteArray buildDpb(const ConnectParams &params, bool create)
     }
     if (create) {
         dpb->insertInt(st.get(), isc_dpb_page_size, params.pageSize > 0 ? params.pageSize : 8192);
-        insertString(isc_dpb_set_db_charset, charset);
+        insertString(isc_dpb_set_db_charset,
+                     params.charset.isEmpty() ? QStringLiteral("UTF8") : params.charset);
     }
     if (st.failed()) {
         SqlError error = fb::errorFromStatus(st.get());

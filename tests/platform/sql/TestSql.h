@@ -36,6 +36,9 @@ private slots:
     void shouldReturnExecuteProcedureOutput();
     void shouldFetchRowsInPages();
     void shouldCountAffectedRows();
+    void shouldLeaveVariablesOfServerCodeAlone();
+    void shouldRefuseCallsOutOfOrder();
+    void shouldLetGoOfEverythingOnDetach();
 
     void shouldRollBackScopedTransactionOnException();
     void shouldCommitScopedTransaction();

@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <ibase.h>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
@@ -68,7 +69,8 @@ void TestSql::initTestCase()
         "C_INT integer, C_BIG bigint, C_DOUBLE double precision, C_FLOAT float, "
         "C_NUM numeric(15,2), C_DEC decimal(18,4), C_CHAR char(10), C_VARCHAR varchar(40), "
         "C_DATE date, C_TIME time, C_STAMP timestamp, C_TEXT blob sub_type text, "
-        "C_BLOB blob sub_type binary, C_BOOL boolean)"));
+        "C_BLOB blob sub_type binary, C_BOOL boolean, C_OCTETS varchar(8) character set octets, "
+        "C_CP1251 varchar(10) character set win1251)"));
     exec(QStringLiteral("create table T (ID integer not null primary key, NAME varchar(20) "
                         "not null, QTY integer check (QTY >= 0))"));
     exec(QStringLiteral("create sequence T_SEQ"));
@@ -200,6 +202,10 @@ void TestSql::shouldRoundTripEveryColumnType_data()
     for (int i = 0; i < 100000; ++i)
         bytes.append(char(i * 7 % 256));
     QTest::newRow("binary blob") << "C_BLOB" << QVariant(bytes) << QVariant(bytes);
+    const QByteArray raw("\x00\x01\xfe\xff ab", 7);
+    QTest::newRow("octets") << "C_OCTETS" << QVariant(raw) << QVariant(raw);
+    QTest::newRow("cyrillic into win1251")
+        << "C_CP1251" << QVariant(QStringLiteral("Щётка")) << QVariant(QStringLiteral("Щётка"));
     QTest::newRow("boolean true") << "C_BOOL" << QVariant(true) << QVariant(true);
     QTest::newRow("boolean false") << "C_BOOL" << QVariant(false) << QVariant(false);
 }
@@ -259,6 +265,7 @@ void TestSql::shouldGiveTypedNullForEveryColumnType_data()
     QTest::newRow("text blob") << "C_TEXT" << QMetaType::fromType<QString>();
     QTest::newRow("binary blob") << "C_BLOB" << QMetaType::fromType<QByteArray>();
     QTest::newRow("boolean") << "C_BOOL" << QMetaType::fromType<bool>();
+    QTest::newRow("octets") << "C_OCTETS" << QMetaType::fromType<QByteArray>();
 }
 
 void TestSql::shouldGiveTypedNullForEveryColumnType()
@@ -517,6 +524,88 @@ void TestSql::shouldCountAffectedRows()
     st.execute(tr.transaction());
     QCOMPARE(st.rowsAffected(), qint64(0));
     tr.commit();
+}
+
+void TestSql::shouldLeaveVariablesOfServerCodeAlone()
+{
+    Statement st(m_db);
+    st.prepare(QStringLiteral("execute block (X integer = ?) returns (Y integer, S varchar(10)) "
+                              "as begin Y = :X * 2; S = ':X'; suspend; end"));
+    QCOMPARE(st.paramCount(), 1);
+    QVERIFY(st.paramNames().isEmpty());
+    st.setParam(0, 21);
+    st.execute(m_db.readTransaction());
+    QVERIFY(st.next());
+    QCOMPARE(st.value(0).toInt(), 42);
+    QCOMPARE(st.value(1).toString(), QStringLiteral(":X"));
+    QVERIFY(!st.next());
+}
+
+void TestSql::shouldRefuseCallsOutOfOrder()
+{
+    const auto expectError = [](SqlErrorCategory category, int code, auto call) {
+        try {
+            call();
+        } catch (const SqlError &e) {
+            return e.category() == category && e.code() == code;
+        }
+        return false;
+    };
+    Statement st(m_db);
+    QVERIFY(expectError(SqlErrorCategory::Statement, NotPrepared,
+                        [&] { st.execute(m_db.readTransaction()); }));
+    st.prepare(QStringLiteral("select ID from T where ID = :Id"));
+    QVERIFY(expectError(SqlErrorCategory::Statement, NoSuchParameter,
+                        [&] { st.setParam(QStringLiteral("Nope"), 1); }));
+    QVERIFY(expectError(SqlErrorCategory::Statement, NoSuchParameter, [&] { st.setParam(1, 1); }));
+    QVERIFY(expectError(SqlErrorCategory::Statement, NoCurrentRow, [&] { st.value(0); }));
+    st.setParam(QStringLiteral("Id"), -5);
+    st.execute(m_db.readTransaction());
+    QVERIFY(!st.next());
+    QVERIFY(expectError(SqlErrorCategory::Statement, NoCurrentRow, [&] { st.value(0); }));
+    QVERIFY(expectError(SqlErrorCategory::Statement, NoSuchColumn,
+                        [&] { st.value(QStringLiteral("NAME")); }));
+    Transaction tr(m_db);
+    QVERIFY(expectError(SqlErrorCategory::Usage, TransactionNotActive, [&] { st.execute(tr); }));
+    QVERIFY(expectError(SqlErrorCategory::Usage, TransactionNotActive, [&] { tr.commit(); }));
+    Database detached;
+    QVERIFY(expectError(SqlErrorCategory::Connection, NotConnected, [&] { detached.drop(); }));
+    Statement nowhere(detached);
+    QVERIFY(expectError(SqlErrorCategory::Connection, NotConnected,
+                        [&] { nowhere.prepare(QStringLiteral("select 1 from RDB$DATABASE")); }));
+    QVERIFY(expectError(SqlErrorCategory::Usage, AlreadyConnected, [&] { m_db.attach(m_params); }));
+}
+
+void TestSql::shouldLetGoOfEverythingOnDetach()
+{
+    auto db = std::make_unique<Database>();
+    db->attach(m_params);
+    auto tr = std::make_unique<Transaction>(*db);
+    tr->start();
+    auto st = std::make_unique<Statement>(*db);
+    st->prepare(QStringLiteral("insert into T (ID, NAME) values (99, 'not kept')"), tr.get());
+    st->execute(*tr);
+    Statement cursor(*db);
+    cursor.prepare(QStringLiteral("select RDB$RELATION_NAME from RDB$RELATIONS"));
+    cursor.execute(db->readTransaction());
+    QVERIFY(cursor.next());
+    db->beginTransaction();
+
+    db->detach(); // open transactions and a cursor would make a plain detach fail
+    QVERIFY(!db->isConnected());
+    QVERIFY(!tr->isActive());
+    QVERIFY(!st->isPrepared());
+    QVERIFY(!cursor.isCursorOpen());
+    QVERIFY(!db->inTransaction());
+    QCOMPARE(scalar(QStringLiteral("select count(*) from T where ID = 99")).toLongLong(), 0);
+
+    db->attach(m_params);
+    st->prepare(QStringLiteral("select count(*) from T"), nullptr);
+    db.reset(); // the database goes first: its statements and transactions must survive it
+    QVERIFY(!st->isPrepared());
+    QVERIFY(!tr->isActive());
+    st.reset();
+    tr.reset();
 }
 
 void TestSql::shouldRollBackScopedTransactionOnException()
