@@ -1,0 +1,62 @@
+#pragma once
+// Test helpers: a recorder that hooks every event of a dataset and writes its name into a
+// list, and a data link that writes what it hears.
+
+#include "platform/dataset/DataLink.h"
+#include "platform/dataset/DataSource.h"
+#include "platform/dataset/Dataset.h"
+
+#include <QStringList>
+
+inline void recordEvents(ds::Dataset &d, QStringList &log)
+{
+    auto hook = [&log](const char *name) {
+        return [&log, name](ds::Dataset &) { log << QString::fromLatin1(name); };
+    };
+    d.events.beforeOpen = hook("beforeOpen");
+    d.events.afterOpen = hook("afterOpen");
+    d.events.beforeClose = hook("beforeClose");
+    d.events.afterClose = hook("afterClose");
+    d.events.onNewRecord = hook("onNewRecord");
+    d.events.beforeInsert = hook("beforeInsert");
+    d.events.afterInsert = hook("afterInsert");
+    d.events.beforeEdit = hook("beforeEdit");
+    d.events.afterEdit = hook("afterEdit");
+    d.events.beforePost = hook("beforePost");
+    d.events.afterPost = hook("afterPost");
+    d.events.beforeCancel = hook("beforeCancel");
+    d.events.afterCancel = hook("afterCancel");
+    d.events.beforeDelete = hook("beforeDelete");
+    d.events.afterDelete = hook("afterDelete");
+    d.events.beforeScroll = hook("beforeScroll");
+    d.events.afterScroll = hook("afterScroll");
+    d.events.beforeRefresh = hook("beforeRefresh");
+    d.events.afterRefresh = hook("afterRefresh");
+}
+
+class RecordingLink : public ds::DataLink
+{
+public:
+    QStringList log;
+
+protected:
+    void activeChanged() override { log << QStringLiteral("active"); }
+    void stateChanged() override { log << QStringLiteral("state"); }
+    void editingChanged() override { log << QStringLiteral("editing"); }
+    void dataSetChanged() override { log << QStringLiteral("dataSetChanged"); }
+    void dataSetScrolled(int) override { log << QStringLiteral("scrolled"); }
+    void recordChanged(ds::Field *f) override
+    {
+        log << (f ? QStringLiteral("recordChanged:") + f->name() : QStringLiteral("recordChanged"));
+    }
+    void layoutChanged() override { log << QStringLiteral("layoutChanged"); }
+    void rowsInserted(int first, int count) override
+    {
+        log << QStringLiteral("rowsInserted:%1+%2").arg(first).arg(count);
+    }
+    void rowsRemoved(int first, int count) override
+    {
+        log << QStringLiteral("rowsRemoved:%1+%2").arg(first).arg(count);
+    }
+    void updateData() override { log << QStringLiteral("updateData"); }
+};
