@@ -749,5 +749,5 @@ void TestFilter::shouldListFieldNamesOnce()
     QCOMPARE(b.fieldIndexes(), QList<int>({2, 1, 13}));
 }
 
-QTEST_MAIN(TestFilter)
+QTEST_GUILESS_MAIN(TestFilter)
 #include "tst_filter.moc"
