@@ -49,6 +49,13 @@ private:
 
 } // namespace
 
+// QSKIP leaves only the function it is written in: a macro, so that it ends the test itself.
+#define REQUIRE_SERVER()                                                                           \
+    do {                                                                                           \
+        if (!m_skipReason.isEmpty())                                                               \
+            QSKIP(qPrintable(m_skipReason));                                                       \
+    } while (false)
+
 class TestSqlServer : public QObject
 {
     Q_OBJECT
@@ -67,7 +74,6 @@ private slots:
     void shouldCancelQueryOnServer();
 
 private:
-    void requireServer();
     ConnectParams serverParams(const QString &fileName) const;
 
     QString m_skipReason;
@@ -177,12 +183,6 @@ void TestSqlServer::initTestCase()
     QVERIFY2(m_dir->isValid(), qPrintable(m_databases));
 }
 
-void TestSqlServer::requireServer()
-{
-    if (!m_skipReason.isEmpty())
-        QSKIP(qPrintable(m_skipReason));
-}
-
 ConnectParams TestSqlServer::serverParams(const QString &fileName) const
 {
     ConnectParams p;
@@ -202,7 +202,7 @@ void TestSqlServer::shouldCreateAndAttachThroughServer_data()
 
 void TestSqlServer::shouldCreateAndAttachThroughServer()
 {
-    requireServer();
+    REQUIRE_SERVER();
     QFETCH(QString, host);
     ConnectParams p = serverParams(QStringLiteral("attach-%1.fdb").arg(host));
     p.serverName.replace(0, m_host.size(), host);
@@ -240,7 +240,7 @@ void TestSqlServer::shouldRefuseWrongLogin_data()
 
 void TestSqlServer::shouldRefuseWrongLogin()
 {
-    requireServer();
+    REQUIRE_SERVER();
     QFETCH(QString, user);
     QFETCH(QString, password);
     const ConnectParams good = serverParams(QStringLiteral("login.fdb"));
@@ -271,7 +271,7 @@ void TestSqlServer::shouldRefuseWrongLogin()
 
 void TestSqlServer::shouldCarryTextThroughServer()
 {
-    requireServer();
+    REQUIRE_SERVER();
     const ConnectParams p = serverParams(QStringLiteral("text.fdb"));
     ScriptRunner::createDatabase(
         p, {QStringLiteral("create table TX (ID integer, NAME varchar(30), NOTE blob sub_type "
@@ -304,7 +304,7 @@ void TestSqlServer::shouldCarryTextThroughServer()
 
 void TestSqlServer::shouldCancelQueryOnServer()
 {
-    requireServer();
+    REQUIRE_SERVER();
     const ConnectParams p = serverParams(QStringLiteral("cancel.fdb"));
     ScriptRunner::createDatabase(p, {});
     Database db;
