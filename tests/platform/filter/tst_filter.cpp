@@ -106,6 +106,23 @@ private:
     QStringList m_nonColumns;
 };
 
+// One field F of a given type, not a database column, as a memory table has it.
+class SingleFieldResolver : public FilterFieldResolver
+{
+public:
+    explicit SingleFieldResolver(FilterFieldType type) : m_type(type) {}
+
+    std::optional<FilterField> resolveField(const QString &name) const override
+    {
+        if (name.compare(QLatin1String("F"), Qt::CaseInsensitive) != 0)
+            return std::nullopt;
+        return FilterField{0, m_type, false, QString()};
+    }
+
+private:
+    FilterFieldType m_type;
+};
+
 // A fetched row with the calculated field computed on demand.
 class TableRow : public FilterRow
 {
@@ -176,6 +193,8 @@ private slots:
     void shouldSelectSameRowsInDatabaseAndOnRows();
     void shouldSplitTopLevelAndBetweenSqlAndRows_data();
     void shouldSplitTopLevelAndBetweenSqlAndRows();
+    void shouldEvaluateValuesAsMemoryTablesHoldThem_data();
+    void shouldEvaluateValuesAsMemoryTablesHoldThem();
     void shouldReportUnreadableTextWithPosition_data();
     void shouldReportUnreadableTextWithPosition();
     void shouldReportValuesThatDoNotFitTheirFields_data();
@@ -570,6 +589,55 @@ void TestFilter::shouldSplitTopLevelAndBetweenSqlAndRows()
             evaluated.append(row.at(0).toInt());
     }
     QCOMPARE(evaluated, expected);
+}
+
+void TestFilter::shouldEvaluateValuesAsMemoryTablesHoldThem_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("matches");
+
+    const auto integer = int(FilterFieldType::Integer);
+    const auto string = int(FilterFieldType::String);
+    const auto date = int(FilterFieldType::Date);
+    const auto dateTime = int(FilterFieldType::DateTime);
+    const auto boolean = int(FilterFieldType::Boolean);
+    const QVariant nullText(QMetaType::fromType<QString>());
+
+    QTest::newRow("64-bit integer") << integer << QVariant(qlonglong(17)) << "F=17" << true;
+    QTest::newRow("fraction held in an integer field")
+        << integer << QVariant(17.5) << "F>17" << true;
+    QTest::newRow("typed null text") << string << nullText << "F=''" << false;
+    QTest::newRow("NOT of typed null text") << string << nullText << "NOT(F='')" << true;
+    QTest::newRow("empty text is a value") << string << QVariant(QString()) << "F=''" << true;
+    QTest::newRow("invalid value is empty") << integer << QVariant() << "F<>1" << false;
+    QTest::newRow("date held as date and time")
+        << date << QVariant(QDateTime(QDate(2026, 12, 21), QTime(0, 0))) << "F='21.12.2026'"
+        << true;
+    QTest::newRow("date and time held as date")
+        << dateTime << QVariant(QDate(2026, 12, 21)) << "F='21.12.2026'" << true;
+    QTest::newRow("date and time later that day")
+        << dateTime << QVariant(QDateTime(QDate(2026, 12, 21), QTime(9, 30))) << "F>'21.12.2026'"
+        << true;
+    QTest::newRow("invalid date is empty")
+        << date << QVariant(QDate()) << "NOT(F>'01.01.2000')" << true;
+    QTest::newRow("logical false") << boolean << QVariant(false) << "F=FALSE" << true;
+    QTest::newRow("logical in quotes") << boolean << QVariant(true) << "F='T'" << true;
+}
+
+void TestFilter::shouldEvaluateValuesAsMemoryTablesHoldThem()
+{
+    QFETCH(int, type);
+    QFETCH(QVariant, value);
+    QFETCH(QString, text);
+    QFETCH(bool, matches);
+    const BoundFilter b =
+        FilterExpression::parse(text).bind(SingleFieldResolver(FilterFieldType(type)));
+    QVERIFY(!b.toSql().has_value());
+    QVERIFY(b.sqlPart().isEmpty());
+    QCOMPARE(b.matches(QList<QVariant>{value}), matches);
+    QCOMPARE(b.matchesRowPart(QList<QVariant>{value}), matches);
 }
 
 void TestFilter::shouldReportUnreadableTextWithPosition_data()
