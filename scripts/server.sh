@@ -50,7 +50,11 @@ test_server_pid() {
   [ -f "$state/pid" ] || return 1
   local pid
   pid=$(cat "$state/pid")
-  [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null && echo "$pid"
+  [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null || return 1
+  # Only our own server: a pid file left behind may name an unrelated process by now.
+  [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$server_bin" ] || return 1
+  tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "FIREBIRD=$state/root" || return 1
+  echo "$pid"
 }
 
 start_test() {

@@ -23,6 +23,8 @@ private slots:
 
     void shouldRoundTripEveryColumnType_data();
     void shouldRoundTripEveryColumnType();
+    void shouldStoreTextInCharacterSetOfColumn_data();
+    void shouldStoreTextInCharacterSetOfColumn();
     void shouldGiveTypedNullForEveryColumnType_data();
     void shouldGiveTypedNullForEveryColumnType();
     void shouldDescribeColumns();

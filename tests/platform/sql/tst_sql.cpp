@@ -70,7 +70,8 @@ void TestSql::initTestCase()
         "C_NUM numeric(15,2), C_DEC decimal(18,4), C_CHAR char(10), C_VARCHAR varchar(40), "
         "C_DATE date, C_TIME time, C_STAMP timestamp, C_TEXT blob sub_type text, "
         "C_BLOB blob sub_type binary, C_BOOL boolean, C_OCTETS varchar(8) character set octets, "
-        "C_CP1251 varchar(10) character set win1251)"));
+        "C_CP1251 varchar(10) character set win1251, "
+        "C_TEXT1251 blob sub_type text character set win1251)"));
     exec(QStringLiteral("create table T (ID integer not null primary key, NAME varchar(20) "
                         "not null, QTY integer check (QTY >= 0))"));
     exec(QStringLiteral("create sequence T_SEQ"));
@@ -206,6 +207,9 @@ void TestSql::shouldRoundTripEveryColumnType_data()
     QTest::newRow("octets") << "C_OCTETS" << QVariant(raw) << QVariant(raw);
     QTest::newRow("cyrillic into win1251")
         << "C_CP1251" << QVariant(QStringLiteral("Щётка")) << QVariant(QStringLiteral("Щётка"));
+    QTest::newRow("cyrillic into win1251 text blob")
+        << "C_TEXT1251" << QVariant(QStringLiteral("Щётка для обуви"))
+        << QVariant(QStringLiteral("Щётка для обуви"));
     QTest::newRow("boolean true") << "C_BOOL" << QVariant(true) << QVariant(true);
     QTest::newRow("boolean false") << "C_BOOL" << QVariant(false) << QVariant(false);
 }
@@ -245,6 +249,34 @@ void TestSql::shouldRoundTripEveryColumnType()
         QCOMPARE(got, expected);
     QVERIFY(!sel.next());
     QVERIFY(!sel.isCursorOpen());
+}
+
+void TestSql::shouldStoreTextInCharacterSetOfColumn_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<int>("bytesPerLetter");
+    QTest::newRow("utf8 varchar") << "C_VARCHAR" << 2;
+    QTest::newRow("win1251 varchar") << "C_CP1251" << 1;
+    QTest::newRow("utf8 text blob") << "C_TEXT" << 2;
+    QTest::newRow("win1251 text blob") << "C_TEXT1251" << 1;
+}
+
+void TestSql::shouldStoreTextInCharacterSetOfColumn()
+{
+    QFETCH(QString, column);
+    QFETCH(int, bytesPerLetter);
+    const QString text = QStringLiteral("Щётка");
+    ScopedTransaction tr(m_db);
+    Statement st(m_db);
+    st.prepare(QStringLiteral("update or insert into ALLTYPES (ID, %1) values (-2, ?) matching "
+                              "(ID) returning octet_length(%1), %1")
+                   .arg(column),
+               &tr.transaction());
+    st.setParam(0, text);
+    st.execute(tr.transaction());
+    QCOMPARE(st.value(0).toLongLong(), qlonglong(text.size() * bytesPerLetter));
+    QCOMPARE(st.value(1).toString(), text);
+    tr.commit();
 }
 
 void TestSql::shouldGiveTypedNullForEveryColumnType_data()
