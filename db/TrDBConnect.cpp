@@ -118,6 +118,17 @@ void TrDBConnect::reportError(std::exception_ptr error) const
     QMessageBox::critical(nullptr, QGuiApplication::applicationDisplayName(), errorText(error));
 }
 
+void TrDBConnect::rememberLogin(const QString &alias, const QString &user) const
+{
+    // The database is connected by now: a store that cannot be written must not turn the
+    // login into a failure with the connection left open.
+    try {
+        WriteLoginValues(m_regKey, alias, user);
+    } catch (const std::exception &e) {
+        qWarning("Cannot remember the login under %s: %s", qPrintable(m_regKey), e.what());
+    }
+}
+
 void TrDBConnect::Login(const QString &alias, const QString &user, const QString &password)
 {
     try {
@@ -155,7 +166,7 @@ void TrDBConnect::Login(const QString &alias, const QString &user, const QString
         m_user = user;
         m_password = password;
         if (!m_regKey.isEmpty())
-            WriteLoginValues(m_regKey, alias, user);
+            rememberLogin(alias, user);
     } catch (...) {
         --m_attemptsLeft;
         throw;

@@ -86,6 +86,8 @@ public:
 private:
     class DatabaseWatch;
 
+    void rememberLogin(const QString &alias, const QString &user) const;
+
     sql::Database *m_database = nullptr;
     std::unique_ptr<DatabaseWatch> m_watch;
     QString m_regKey;

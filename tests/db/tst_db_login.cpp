@@ -10,6 +10,7 @@
 #include "platform/errors/AbortError.h"
 #include "platform/errors/EAnyError.h"
 #include "platform/registry/Registry.h"
+#include "platform/registry/RegistryStore.h"
 #include "platform/sql/Database.h"
 #include "platform/sql/ScriptRunner.h"
 #include "platform/sql/SqlError.h"
@@ -68,6 +69,7 @@ private slots:
     void shouldPreferRememberedUserOverAliasDefault();
 
     void shouldLoginAndRememberAliasAndUser();
+    void shouldConnectWhenTheLoginCannotBeRemembered();
     void shouldLeaveOpenConnectionAsItWasWhenLoginFails_data();
     void shouldLeaveOpenConnectionAsItWasWhenLoginFails();
     void shouldCountSilentAbortWithoutDatabase();
@@ -391,6 +393,29 @@ void TestDbLogin::shouldLoginAndRememberAliasAndUser()
     QVERIFY(!fileText(m_env->registryFile()).contains(secret));
     QVERIFY(!fileText(m_env->userAliasesFile()).contains(secret));
     QVERIFY(!connect.property("Password").isValid());
+}
+
+void TestDbLogin::shouldConnectWhenTheLoginCannotBeRemembered()
+{
+    // A store whose folder is a plain file cannot be saved.
+    const QString blocker = m_env->dataHome() + QStringLiteral("/not-a-folder");
+    QFile f(blocker);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    registry::RegistryStore::user().open(blocker + QStringLiteral("/registry.reg"));
+
+    TrDBConnect connect;
+    makeConnect(connect);
+    connect.setRegKey(kRegKey);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Cannot remember")));
+    connect.Login(QStringLiteral("Mercat"), QStringLiteral("SYSDBA"), QStringLiteral("pw"));
+    QVERIFY(m_working->isConnected());
+    QCOMPARE(connect.alias(), QStringLiteral("Mercat"));
+    QCOMPARE(connect.attemptsLeft(), 0);
+    // Let the pending change be saved before the store moves on.
+    QVERIFY(QFile::remove(blocker));
+    QVERIFY(QDir().mkpath(blocker));
+    registry::RegistryStore::user().open(m_env->registryFile());
 }
 
 void TestDbLogin::shouldLeaveOpenConnectionAsItWasWhenLoginFails_data()
