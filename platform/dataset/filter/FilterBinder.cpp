@@ -176,15 +176,17 @@ void FilterBinder::bindConstant(BoundFilterNode &node, const Side &fieldSide,
             fail(operand.position, QStringLiteral("поле «%1» числовое, с «%2» его сравнить нельзя")
                                        .arg(name, operand.text));
         }
-        // A number written without fraction or exponent compares exactly with an integer
-        // column; any other number goes to SQL as DOUBLE PRECISION, so that neither an
-        // INTEGER nor a NUMERIC or FLOAT column type rounds it.
+        // The placeholder's type must not be the column's: a NUMERIC, FLOAT or SMALLINT column
+        // would round the value or refuse it as out of range. A whole number that even a
+        // SMALLINT holds goes as it is; a larger one as BIGINT; anything else (a fraction, an
+        // exponent, any number for a floating field) as DOUBLE PRECISION. Casts of a
+        // parameter leave the column's index usable.
         const std::optional<qint64> whole = FilterValueParser::parseInteger(operand.text);
         if (whole && field.type == FilterFieldType::Integer) {
             node.domain = FilterCompareDomain::Integer;
             out.value = *whole;
-            if (*whole >= std::numeric_limits<int>::min() &&
-                *whole <= std::numeric_limits<int>::max()) {
+            if (*whole >= std::numeric_limits<qint16>::min() &&
+                *whole <= std::numeric_limits<qint16>::max()) {
                 out.param = int(*whole);
             } else {
                 out.param = *whole;
@@ -200,8 +202,7 @@ void FilterBinder::bindConstant(BoundFilterNode &node, const Side &fieldSide,
         node.domain = FilterCompareDomain::Float;
         out.value = *number;
         out.param = *number;
-        if (!whole)
-            out.placeholder = kDoublePlaceholder;
+        out.placeholder = kDoublePlaceholder;
         break;
     }
     case FilterFieldType::String: {

@@ -41,7 +41,7 @@ const Column kColumns[] = {
     {"FLAG", FilterFieldType::String},       {"STAMP", FilterFieldType::DateTime},
     {"TM", FilterFieldType::Time},           {"OK", FilterFieldType::Boolean},
     {"BIG", FilterFieldType::Integer},       {"NUM", FilterFieldType::Float},
-    {"FLT", FilterFieldType::Float},
+    {"FLT", FilterFieldType::Float},         {"SM", FilterFieldType::Integer},
 };
 constexpr int kColumnCount = int(std::size(kColumns));
 constexpr int kAmountIndex = 3;
@@ -218,6 +218,8 @@ void TestFilter::initTestCase()
     m_db = std::make_unique<TempDatabase>(QStringLiteral("filter"));
     m_db->exec(QString::fromUtf8(kCreateTable));
     m_db->exec(QString::fromUtf8(kRows));
+    m_db->exec(QStringLiteral("alter table FT add SM smallint"));
+    m_db->exec(QStringLiteral("update FT set SM = ID * 1000 - 5000 where ID < 9"));
     m_rows = select(FilterSql());
     QCOMPARE(m_rows.size(), 9);
 }
@@ -273,7 +275,8 @@ void TestFilter::shouldTranslateToParameterisedSql_data()
     QTest::addColumn<QVariantList>("params");
 
     QTest::newRow("receipts of a good")
-        << QStringLiteral("(AMOUNT>0)AND(GOOD=17)") << QStringLiteral("AMOUNT > ? AND GOOD = ?")
+        << QStringLiteral("(AMOUNT>0)AND(GOOD=17)")
+        << QStringLiteral("AMOUNT > CAST(? AS DOUBLE PRECISION) AND GOOD = ?")
         << QVariantList{0.0, 17};
     QTest::newRow("sales of a good")
         << QStringLiteral("((OPERATION=3)OR(OPERATION=8))AND(GOOD=17)")
@@ -295,17 +298,23 @@ void TestFilter::shouldTranslateToParameterisedSql_data()
         << QVariantList{QStringLiteral("1")};
     QTest::newRow("price with a decimal comma")
         << QStringLiteral("(PRICE>=1,5)AND(PRICE<=10)")
-        << QStringLiteral("PRICE >= CAST(? AS DOUBLE PRECISION) AND PRICE <= ?")
+        << QStringLiteral(
+               "PRICE >= CAST(? AS DOUBLE PRECISION) AND PRICE <= CAST(? AS DOUBLE PRECISION)")
         << QVariantList{1.5, 10.0};
     QTest::newRow("fraction against an integer column")
         << QStringLiteral("(GOOD>17.5)") << QStringLiteral("GOOD > CAST(? AS DOUBLE PRECISION)")
         << QVariantList{17.5};
+    QTest::newRow("whole number beyond a small integer")
+        << QStringLiteral("(DEPART=40000)") << QStringLiteral("DEPART = CAST(? AS BIGINT)")
+        << QVariantList{qlonglong(40000)};
     QTest::newRow("whole number beyond 32 bits")
         << QStringLiteral("(BIG>5000000000)") << QStringLiteral("BIG > CAST(? AS BIGINT)")
         << QVariantList{qlonglong(5000000000LL)};
     QTest::newRow("negative quantity bound")
         << QStringLiteral("(AMOUNT>=-5)AND(AMOUNT<=-1)")
-        << QStringLiteral("AMOUNT >= ? AND AMOUNT <= ?") << QVariantList{-5.0, -1.0};
+        << QStringLiteral(
+               "AMOUNT >= CAST(? AS DOUBLE PRECISION) AND AMOUNT <= CAST(? AS DOUBLE PRECISION)")
+        << QVariantList{-5.0, -1.0};
     QTest::newRow("value on the left")
         << QStringLiteral("(17<GOOD)") << QStringLiteral("GOOD > ?") << QVariantList{17};
     QTest::newRow("NOT keeps empty fields")
@@ -499,6 +508,12 @@ void TestFilter::shouldSelectSameRowsInDatabaseAndOnRows_data()
                                         << "2";
     QTest::newRow("single float negative") << "(FLT<0)"
                                            << "3,8";
+    QTest::newRow("small integer against a value beyond its range") << "(SM>100000)"
+                                                                    << "";
+    QTest::newRow("small integer below a value beyond its range") << "(SM<40000)"
+                                                                  << "1,2,3,4,5,6,7,8";
+    QTest::newRow("small integer range") << "(SM>=-3000)AND(SM<=0)"
+                                         << "2,3,4,5";
 }
 
 void TestFilter::shouldSelectSameRowsInDatabaseAndOnRows()
@@ -547,7 +562,7 @@ void TestFilter::shouldSplitTopLevelAndBetweenSqlAndRows_data()
                                                       << "GOOD = ?" << true << "1,2";
     QTest::newRow("nested top-level ANDs are flattened")
         << "((GOOD=17)AND(AMOUNT<0))AND(ABSAMOUNT<2)"
-        << "GOOD = ? AND AMOUNT < ?" << true << "3";
+        << "GOOD = ? AND AMOUNT < CAST(? AS DOUBLE PRECISION)" << true << "3";
     QTest::newRow("OR with a calculated field stays on the rows") << "(ABSAMOUNT>=2)OR(GOOD=17)"
                                                                   << "" << true << "1,2,3,4,5";
     QTest::newRow("calculated field with a column") << "(GOOD=17)AND(ABSAMOUNT=AMOUNT)"
@@ -557,7 +572,8 @@ void TestFilter::shouldSplitTopLevelAndBetweenSqlAndRows_data()
     QTest::newRow("calculated field only") << "ABSAMOUNT>5"
                                            << "" << true << "5";
     QTest::newRow("columns only") << "(GOOD=18)AND(AMOUNT>0)"
-                                  << "GOOD = ? AND AMOUNT > ?" << false << "5";
+                                  << "GOOD = ? AND AMOUNT > CAST(? AS DOUBLE PRECISION)" << false
+                                  << "5";
 }
 
 void TestFilter::shouldSplitTopLevelAndBetweenSqlAndRows()
