@@ -45,6 +45,7 @@ private slots:
     void shouldRollBackScopedTransactionOnException();
     void shouldCommitScopedTransaction();
     void shouldWorkInsideExplicitTransactionWithoutCommitting();
+    void shouldKeepTransactionActiveAfterCommitRetaining();
     void shouldRefuseCommitWithoutTransaction();
 
     void shouldCarryErrorStackOfConstraintViolation();

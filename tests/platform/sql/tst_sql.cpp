@@ -723,6 +723,24 @@ void TestSql::shouldWorkInsideExplicitTransactionWithoutCommitting()
     QCOMPARE(scalar(QStringLiteral("select count(*) from T")).toLongLong(), 2);
 }
 
+void TestSql::shouldKeepTransactionActiveAfterCommitRetaining()
+{
+    exec(QStringLiteral("delete from T"));
+    Transaction tr(m_db);
+    tr.start();
+    Statement st(m_db);
+    st.prepare(QStringLiteral("insert into T (ID, NAME) values (?, 'kept')"), &tr);
+    st.setParam(0, 30);
+    st.execute(tr);
+    tr.commitRetaining();
+    QVERIFY(tr.isActive());
+    st.setParam(0, 31);
+    st.execute(tr);
+    tr.rollback(); // undoes only what came after the retaining commit
+    QVERIFY(!tr.isActive());
+    QCOMPARE(scalar(QStringLiteral("select list(ID) from T")).toString(), QStringLiteral("30"));
+}
+
 void TestSql::shouldRefuseCommitWithoutTransaction()
 {
     QVERIFY(!m_db.inTransaction());
