@@ -4,6 +4,14 @@
 
 namespace ds {
 
+namespace {
+
+// Deeper nesting than any built filter has; it keeps the recursion of parsing, binding and
+// evaluating far from the stack's end whatever the text.
+constexpr int kMaxDepth = 200;
+
+} // namespace
+
 FilterParser::FilterParser(const QString &text) : m_text(text), m_lexer(text) {}
 
 void FilterParser::advance()
@@ -71,26 +79,39 @@ FilterNode FilterParser::parseAnd()
     return node;
 }
 
+void FilterParser::enter()
+{
+    if (++m_depth > kMaxDepth) {
+        throw FilterError(
+            m_text, m_token.position,
+            QStringLiteral("слишком глубокая вложенность (больше %1 уровней)").arg(kMaxDepth));
+    }
+}
+
 FilterNode FilterParser::parseNot()
 {
     if (m_token.kind != FilterToken::Kind::Not)
         return parsePrimary();
+    enter();
     FilterNode node;
     node.kind = FilterNode::Kind::Not;
     node.position = m_token.position;
     advance();
     node.children.push_back(parseNot());
+    --m_depth;
     return node;
 }
 
 FilterNode FilterParser::parsePrimary()
 {
     if (m_token.kind == FilterToken::Kind::LeftParen) {
+        enter();
         advance();
         FilterNode inner = parseOr();
         if (m_token.kind != FilterToken::Kind::RightParen)
             fail(QStringLiteral("«)»"));
         advance();
+        --m_depth;
         return inner;
     }
     FilterNode node;

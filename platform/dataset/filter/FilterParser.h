@@ -20,6 +20,7 @@ public:
 
 private:
     void advance();
+    void enter(); // one level deeper; throws FilterError past the limit
     FilterNode parseOr();
     FilterNode parseAnd();
     FilterNode parseNot();
@@ -30,6 +31,7 @@ private:
     QString m_text;
     FilterLexer m_lexer;
     FilterToken m_token;
+    int m_depth = 0;
 };
 
 } // namespace ds

@@ -685,6 +685,11 @@ void TestFilter::shouldReportUnreadableTextWithPosition_data()
         << "(AMOUNT>-)" << 10 << "ожидается число после знака, а стоит «)»";
     QTest::newRow("two joins") << "(AMOUNT>0)AND AND(GOOD=1)" << 15
                                << "ожидается условие, а стоит «AND»";
+    QTest::newRow("nesting too deep")
+        << QString(201, u'(') + QStringLiteral("GOOD=1") + QString(201, u')') << 201
+        << "слишком глубокая вложенность (больше 200 уровней)";
+    QTest::newRow("NOT chain too deep") << QStringLiteral("NOT ").repeated(201) + "GOOD=1" << 801
+                                        << "слишком глубокая вложенность (больше 200 уровней)";
     QTest::newRow("a comparison as a value")
         << "(AMOUNT>(GOOD=1))" << 9 << "ожидается имя поля или значение, а стоит «(»";
 }
