@@ -1,0 +1,873 @@
+// The database definition: what a new shop starts with, the keys the server gives, the sign of
+// stored quantities, first prices, line numbers, numbers that must not repeat, cascades,
+// refused deletes of dictionary rows in use, the codes and ranges of the columns, and the
+// current-stock table the reports of the whole shop read.
+
+#include "tests/data_sql/ShopDb.h"
+
+#include "platform/sql/Database.h"
+#include "platform/sql/SqlError.h"
+#include "platform/sql/Statement.h"
+#include "platform/sql/Transaction.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+QDate day(int d)
+{
+    return QDate(2024, 5, d);
+}
+
+// The database objects a script run leaves, one "kind name" a line, sorted.
+QStringList objectsOf(sql::Database &db)
+{
+    const QString text = QStringLiteral(
+        "select 'table ' || trim(rdb$relation_name) from rdb$relations where rdb$system_flag = 0 "
+        "union all select 'column ' || trim(rdb$relation_name) || '.' || trim(rdb$field_name) "
+        "  || iif(rdb$null_flag = 1, ' not null', '') from rdb$relation_fields where "
+        "rdb$system_flag = 0 "
+        "union all select 'procedure ' || trim(rdb$procedure_name) from rdb$procedures where "
+        "rdb$system_flag = 0 "
+        "union all select 'function ' || trim(rdb$function_name) from rdb$functions where "
+        "rdb$system_flag = 0 "
+        "union all select 'trigger ' || trim(rdb$trigger_name) from rdb$triggers where "
+        "rdb$system_flag = 0 "
+        "union all select 'index ' || trim(rdb$index_name) from rdb$indices where rdb$system_flag "
+        "= 0 "
+        "union all select 'constraint ' || trim(rdb$constraint_name) from rdb$relation_constraints "
+        "  where rdb$constraint_name not starting with 'INTEG_' "
+        "union all select 'exception ' || trim(rdb$exception_name) from rdb$exceptions "
+        "union all select 'sequence ' || trim(rdb$generator_name) from rdb$generators where "
+        "rdb$system_flag = 0 "
+        "order by 1");
+    sql::Transaction tr(db, sql::TransactionMode::ReadOnly);
+    tr.start();
+    sql::Statement st(db);
+    st.prepare(text, &tr);
+    st.execute(tr);
+    QStringList names;
+    while (st.next())
+        names << st.value(0).toString();
+    tr.commit();
+    return names;
+}
+
+} // namespace
+
+class tst_schema : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void shouldMakeSameDatabaseWithIsqlAsWithOwnRunner();
+    void shouldCarryVersionRecordOfThisKindOfDatabase();
+    void shouldStartShopWithOperationsDepartmentUnitAndStyles_data();
+    void shouldStartShopWithOperationsDepartmentUnitAndStyles();
+    void shouldRequireExactlyKeysAndRequiredColumns_data();
+    void shouldRequireExactlyKeysAndRequiredColumns();
+
+    void shouldGiveKeyToRowInsertedWithoutOne_data();
+    void shouldGiveKeyToRowInsertedWithoutOne();
+    void shouldStoreQuantityWithSignOfOperation_data();
+    void shouldStoreQuantityWithSignOfOperation();
+    void shouldResignMovementsWhenOperationTypeChanges();
+    void shouldGiveFirstPriceOnFirstReceiptOnly();
+    void shouldNumberGoodsWithinTheirReceipt();
+
+    void shouldRefuseNumberAlreadyTaken_data();
+    void shouldRefuseNumberAlreadyTaken();
+    void shouldRefuseNumberTakenMeanwhileByAnotherWorkstation();
+
+    void shouldDeleteDependentRowsWithConsignorReceiptOrGood_data();
+    void shouldDeleteDependentRowsWithConsignorReceiptOrGood();
+    void shouldCarryNewConsignorNumberIntoReceiptsAndGoods();
+    void shouldRefuseDeletingDictionaryRowInUse_data();
+    void shouldRefuseDeletingDictionaryRowInUse();
+    void shouldDeleteUnusedDictionaryRowAndClearSettingPointingAtIt();
+
+    void shouldKeepCodesAndRanges_data();
+    void shouldKeepCodesAndRanges();
+
+    void shouldKeepCurrentStockEqualToSumOfMovements();
+
+private:
+    // A consignor with one receipt and one good received into the main department.
+    struct Good
+    {
+        int client;
+        int invoice;
+        int good;
+    };
+    Good addGoodWithReceipt(ShopDb &s, int client, double amount = 5, double price = 100);
+
+    std::unique_ptr<ShopDb> m_shop;
+};
+
+void tst_schema::initTestCase()
+{
+    m_shop = std::make_unique<ShopDb>(QStringLiteral("schema"));
+    // Consignor 1 with a receipt and a good in stock, for the tests that need some rows.
+    addGoodWithReceipt(*m_shop, 1);
+}
+
+tst_schema::Good tst_schema::addGoodWithReceipt(ShopDb &s, int client, double amount, double price)
+{
+    Good g;
+    g.client = client;
+    s.addClient(client, QStringLiteral("Комитент %1").arg(client));
+    g.invoice = s.addInvoice(client, 1, day(1));
+    g.good = s.addGood(client, g.invoice, 1, QStringLiteral("Товар"), 20);
+    s.addMove(g.good, s.receiptOp(), day(1), s.mainDepart(), amount, price);
+    return g;
+}
+
+// --- the database as created -------------------------------------------------------------
+
+void tst_schema::shouldMakeSameDatabaseWithIsqlAsWithOwnRunner()
+{
+    const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+    if (isql.isEmpty())
+        QSKIP("isql-fb is not installed");
+    const QString sqlDir = qEnvironmentVariable("MERCAT_SQL_DIR");
+    if (sqlDir.isEmpty())
+        QSKIP("MERCAT_SQL_DIR is not set");
+    const QStringList scripts =
+        QDir(sqlDir).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    QVERIFY(!scripts.isEmpty());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("isql.fdb"));
+    auto runIsql = [&](const QStringList &args, const QByteArray &input) {
+        QProcess p;
+        p.start(isql, args);
+        p.write(input);
+        p.closeWriteChannel();
+        p.waitForFinished(120000);
+        return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    };
+    const QString created =
+        runIsql({QStringLiteral("-q"), QStringLiteral("-u"), QStringLiteral("SYSDBA")},
+                "create database '" + path.toUtf8() + "' default character set utf8;\n");
+    QVERIFY2(created.trimmed().isEmpty(), qPrintable(created));
+    for (const QString &script : scripts) {
+        const QString out = runIsql({QStringLiteral("-q"), QStringLiteral("-u"),
+                                     QStringLiteral("SYSDBA"), QStringLiteral("-bail"),
+                                     QStringLiteral("-i"), QDir(sqlDir).filePath(script), path},
+                                    QByteArray());
+        QVERIFY2(out.trimmed().isEmpty(), qPrintable(script + QStringLiteral(": ") + out));
+    }
+
+    sql::ConnectParams params = m_shop->temp().params();
+    params.serverName = path;
+    sql::Database isqlDb;
+    isqlDb.attach(params);
+    const QStringList fromIsql = objectsOf(isqlDb);
+    QCOMPARE(fromIsql, objectsOf(m_shop->db()));
+    // The scripts' data went in and was committed.
+    sql::Transaction tr(isqlDb, sql::TransactionMode::ReadOnly);
+    tr.start();
+    sql::Statement st(isqlDb);
+    st.prepare(
+        QStringLiteral("select (select count(*) from OPERATION), (select count(*) from CONFIG), "
+                       "(select count(*) from R_VERSION) from RDB$DATABASE"),
+        &tr);
+    st.execute(tr);
+    QVERIFY(st.next());
+    QCOMPARE(ShopDb::text(st.row()), ShopDb::text(QVariantList{4, 1, 1}));
+    st.closeCursor();
+    tr.commit();
+    isqlDb.detach();
+}
+
+void tst_schema::shouldCarryVersionRecordOfThisKindOfDatabase()
+{
+    const auto rows =
+        m_shop->query(QStringLiteral("select DBCODE, VERSION, COUNTER from R_Version"));
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().at(0).toString(), QStringLiteral("MERCAT"));
+    QCOMPARE(rows.first().at(2).toInt(), 0);
+    // At least 1.2.2, part by part.
+    const QStringList parts = rows.first().at(1).toString().split(QLatin1Char('.'));
+    const QList<int> minimum{1, 2, 2};
+    int cmp = 0;
+    for (int i = 0; i < 3 && cmp == 0; ++i)
+        cmp = (i < parts.size() ? parts.at(i).toInt() : 0) - minimum.at(i);
+    QVERIFY2(cmp >= 0, qPrintable(rows.first().at(1).toString()));
+}
+
+void tst_schema::shouldStartShopWithOperationsDepartmentUnitAndStyles_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QVariantList>("expected");
+    QTest::newRow("receipt operation")
+        << QStringLiteral("select TYPE, DECREASE from OPERATION where NAME = 'Поступление'")
+        << QVariantList{QStringLiteral("1"), QVariant()};
+    QTest::newRow("sale operation")
+        << QStringLiteral("select TYPE, DECREASE from OPERATION where NAME = 'Продажа'")
+        << QVariantList{QStringLiteral("0"), QStringLiteral("S")};
+    QTest::newRow("return operation")
+        << QStringLiteral("select TYPE, DECREASE from OPERATION where NAME = 'Возврат комитенту'")
+        << QVariantList{QStringLiteral("0"), QStringLiteral("R")};
+    QTest::newRow("write-off operation")
+        << QStringLiteral("select TYPE, DECREASE from OPERATION where NAME = 'Списание'")
+        << QVariantList{QStringLiteral("0"), QVariant()};
+    QTest::newRow("settings point at the receipt, sale and return")
+        << QStringLiteral("select (select TYPE from OPERATION where OPID = C.QOPINCOME), "
+                          "(select DECREASE from OPERATION where OPID = C.QOPSALE), "
+                          "(select DECREASE from OPERATION where OPID = C.QOPRETURN), "
+                          "(select count(*) from OPERATION where OPID = C.OPERATION) from CONFIG C")
+        << QVariantList{QStringLiteral("1"), QStringLiteral("S"), QStringLiteral("R"), 1};
+    QTest::newRow("settings point at the unit and a department")
+        << QStringLiteral("select (select NAME from MEASURE where MEAID = C.MEASURE), "
+                          "(select count(*) from DEPART where DEPID = C.DEPART) from CONFIG C")
+        << QVariantList{QStringLiteral("шт."), 1};
+    QTest::newRow("settings of a new shop")
+        << QStringLiteral(
+               "select count(*), min(AMOUNTREPTODAY), min(CODEDELIM), min(INTEREST) from CONFIG")
+        << QVariantList{1, QStringLiteral("0"), QStringLiteral("-"), 0};
+    QTest::newRow("a label style in the one text style")
+        << QStringLiteral(
+               "select count(*), min(B.FONT1 - T.FONTID), min(B.FONT2 - T.FONTID), "
+               "min(B.CODEFONT - T.FONTID), min(T.NAMEFONT) from BARSTYLE B, TEXTSTYLE T")
+        << QVariantList{1, 0, 0, 0, QStringLiteral("Arial")};
+}
+
+void tst_schema::shouldStartShopWithOperationsDepartmentUnitAndStyles()
+{
+    QFETCH(QString, query);
+    QFETCH(QVariantList, expected);
+    const auto rows = m_shop->query(query);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(ShopDb::text(rows.first()), ShopDb::text(expected));
+}
+
+void tst_schema::shouldRequireExactlyKeysAndRequiredColumns_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("notNull");
+    QTest::newRow("CONFIG") << "CONFIG"
+                            << QStringList{"AMOUNTREPTODAY", "CODEDELIM", "ROUND", "USEGOODCODE"};
+    QTest::newRow("OPERATION") << "OPERATION" << QStringList{"NAME", "OPID", "TYPE"};
+    QTest::newRow("DEPART") << "DEPART" << QStringList{"DEPID", "NAME"};
+    QTest::newRow("MEASURE") << "MEASURE" << QStringList{"MEAID", "NAME"};
+    QTest::newRow("PRODUCER") << "PRODUCER" << QStringList{"NAME", "PRODUCERID"};
+    QTest::newRow("CLIENT") << "CLIENT" << QStringList{"ID", "NAME", "TYPE"};
+    QTest::newRow("INVOICE") << "INVOICE" << QStringList{"CLIENT", "INVID", "INVNUMBER"};
+    QTest::newRow("GOOD") << "GOOD" << QStringList{"CLIENT",   "CLIENTNUMBER", "CODE",    "GOODID",
+                                                   "INTEREST", "INVOICE",      "MEASURE", "NAME"};
+    QTest::newRow("MOVING") << "MOVING" << QStringList{"AMOUNT", "DEPART",    "GOOD", "MOVID",
+                                                       "OPDATE", "OPERATION", "PRICE"};
+    QTest::newRow("PRICE") << "PRICE" << QStringList{"FIRSTPRICE", "GOOD", "PRICEID", "SETDATE"};
+    QTest::newRow("TEXTSTYLE") << "TEXTSTYLE"
+                               << QStringList{"CHARSET",  "COLOR",       "FONTID",      "ISBOLD",
+                                              "ISITALIC", "ISSTRIKEOUT", "ISUNDERLINE", "NAME",
+                                              "NAMEFONT", "SIZEFONT"};
+    QTest::newRow("BARSTYLE") << "BARSTYLE"
+                              << QStringList{"BARCOLOR", "BARHEIGHT",    "BARID",
+                                             "BARTYPE",  "BARWIDTHCOEF", "BOTTOMMARGIN",
+                                             "CODEFONT", "COLSPACE",     "FONT1",
+                                             "FONT2",    "HEIGHT",       "LEFTMARGIN",
+                                             "NAME",     "NUMCOLS",      "RIGHTMARGIN",
+                                             "ROWSPACE", "SHOWCODE",     "TOPMARGIN"};
+}
+
+void tst_schema::shouldRequireExactlyKeysAndRequiredColumns()
+{
+    QFETCH(QString, table);
+    QFETCH(QStringList, notNull);
+    const auto rows = m_shop->query(
+        QStringLiteral("select trim(rdb$field_name) from rdb$relation_fields "
+                       "where rdb$relation_name = ? and rdb$null_flag = 1 order by 1"),
+        {table});
+    QStringList names;
+    for (const QVariantList &r : rows)
+        names << r.first().toString();
+    QCOMPARE(names, notNull);
+}
+
+// --- keys, signs, first prices, line numbers ---------------------------------------------
+
+void tst_schema::shouldGiveKeyToRowInsertedWithoutOne_data()
+{
+    QTest::addColumn<QString>("insert");
+    QTest::newRow("OPERATION") << QStringLiteral(
+        "insert into OPERATION (OPID, NAME, TYPE) values (null, 'Уценка', '0') returning OPID");
+    QTest::newRow("DEPART") << QStringLiteral(
+        "insert into DEPART (DEPID, NAME) values (null, 'Склад') returning DEPID");
+    QTest::newRow("MEASURE") << QStringLiteral(
+        "insert into MEASURE (MEAID, NAME) values (null, 'кг') returning MEAID");
+    QTest::newRow("PRODUCER") << QStringLiteral(
+        "insert into PRODUCER (PRODUCERID, NAME) values (null, 'Завод') returning PRODUCERID");
+    QTest::newRow("INVOICE") << QStringLiteral(
+        "insert into INVOICE (INVID, INVNUMBER, CLIENT) values (null, "
+        "(select coalesce(max(INVNUMBER), 0) + 1 from INVOICE where CLIENT = 1), 1) returning "
+        "INVID");
+    QTest::newRow("GOOD") << QStringLiteral(
+        "insert into GOOD (GOODID, CLIENTNUMBER, CLIENT, INVOICE, NAME, MEASURE, INTEREST, CODE) "
+        "values (null, (select coalesce(max(CLIENTNUMBER), 0) + 1 from GOOD where CLIENT = 1), 1, "
+        "(select min(INVID) from INVOICE where CLIENT = 1), 'Товар', 1, 0, 'X') returning GOODID");
+    QTest::newRow("MOVING") << QStringLiteral(
+        "insert into MOVING (MOVID, OPERATION, OPDATE, GOOD, DEPART, AMOUNT, PRICE) "
+        "values (null, 1, current_date, (select min(GOODID) from GOOD), 1, 1, 1) returning MOVID");
+    QTest::newRow("PRICE") << QStringLiteral(
+        "insert into PRICE (GOOD, SETDATE, PRICE, FIRSTPRICE) "
+        "values ((select min(GOODID) from GOOD), current_date, 5, '0') returning PRICEID");
+    QTest::newRow("TEXTSTYLE") << QStringLiteral(
+        "insert into TEXTSTYLE (FONTID, NAME, COLOR, NAMEFONT, CHARSET, SIZEFONT, "
+        "ISBOLD, ISITALIC, ISUNDERLINE, ISSTRIKEOUT) "
+        "values (null, 'Крупный', 0, 'Arial', 204, 14, '1', '0', '0', '0') returning FONTID");
+    QTest::newRow("BARSTYLE") << QStringLiteral(
+        "insert into BARSTYLE (BARID, NAME, FONT1, FONT2, LEFTMARGIN, TOPMARGIN, RIGHTMARGIN, "
+        "BOTTOMMARGIN, NUMCOLS, HEIGHT, COLSPACE, ROWSPACE, BARTYPE, BARWIDTHCOEF, BARHEIGHT, "
+        "BARCOLOR, SHOWCODE, CODEFONT) values (null, 'Мелкий', 1, 1, 5, 5, 5, 5, 4, 20, 1, 1, "
+        "13, 1, 10, 0, '0', 1) returning BARID");
+}
+
+void tst_schema::shouldGiveKeyToRowInsertedWithoutOne()
+{
+    QFETCH(QString, insert);
+    const QVariant first = m_shop->value(insert);
+    const QVariant second = m_shop->value(insert);
+    QVERIFY(!first.isNull());
+    QVERIFY(!second.isNull());
+    QVERIFY2(second.toInt() > first.toInt(),
+             qPrintable(first.toString() + QLatin1Char(' ') + second.toString()));
+}
+
+void tst_schema::shouldStoreQuantityWithSignOfOperation_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<double>("sent");
+    QTest::addColumn<double>("stored");
+    QTest::newRow("receipt, positive") << "Поступление" << 3.0 << 3.0;
+    QTest::newRow("receipt, negative") << "Поступление" << -3.0 << 3.0;
+    QTest::newRow("sale, positive") << "Продажа" << 3.0 << -3.0;
+    QTest::newRow("sale, negative") << "Продажа" << -3.0 << -3.0;
+    QTest::newRow("return") << "Возврат комитенту" << 1.5 << -1.5;
+    QTest::newRow("write-off") << "Списание" << 2.0 << -2.0;
+}
+
+void tst_schema::shouldStoreQuantityWithSignOfOperation()
+{
+    QFETCH(QString, operation);
+    QFETCH(double, sent);
+    QFETCH(double, stored);
+    ShopDb &s = *m_shop;
+    static int client = 200;
+    const Good g = addGoodWithReceipt(s, ++client, 10);
+    const int op =
+        s.value(QStringLiteral("select OPID from OPERATION where NAME = ?"), {operation}).toInt();
+    const QString amountOf = QStringLiteral("select AMOUNT from MOVING where MOVID = ?");
+
+    const int movid = s.addMove(g.good, op, day(2), s.mainDepart(), sent, 100);
+    QCOMPARE(s.value(amountOf, {movid}).toDouble(), stored);
+
+    // The dialog writes the quantity back as a positive number when it edits a movement.
+    s.exec(QStringLiteral("update MOVING set AMOUNT = ? where MOVID = ?"),
+           {std::fabs(sent) + 1, movid});
+    QCOMPARE(s.value(amountOf, {movid}).toDouble(), stored + (stored > 0 ? 1 : -1));
+
+    // Another operation of the other direction turns the sign.
+    const int other = stored > 0 ? s.saleOp() : s.receiptOp();
+    s.exec(QStringLiteral("update MOVING set OPERATION = ? where MOVID = ?"), {other, movid});
+    QCOMPARE(s.value(amountOf, {movid}).toDouble(), -(stored + (stored > 0 ? 1 : -1)));
+}
+
+void tst_schema::shouldResignMovementsWhenOperationTypeChanges()
+{
+    ShopDb s(QStringLiteral("resign"));
+    const Good g = addGoodWithReceipt(s, 1, 10);
+    const int op =
+        s.value(QStringLiteral(
+                    "insert into OPERATION (NAME, TYPE) values ('Недостача', '0') returning OPID"))
+            .toInt();
+    const int movid = s.addMove(g.good, op, day(2), s.mainDepart(), 2, 100);
+    QCOMPARE(
+        s.value(QStringLiteral("select AMOUNT from MOVING where MOVID = ?"), {movid}).toDouble(),
+        -2.0);
+
+    s.exec(QStringLiteral("update OPERATION set TYPE = '1' where OPID = ?"), {op});
+
+    QCOMPARE(
+        s.value(QStringLiteral("select AMOUNT from MOVING where MOVID = ?"), {movid}).toDouble(),
+        2.0);
+    QCOMPARE(
+        s.value(QStringLiteral("execute procedure GOODSTATE(?, null, null)"), {g.good}).toDouble(),
+        12.0);
+}
+
+void tst_schema::shouldGiveFirstPriceOnFirstReceiptOnly()
+{
+    ShopDb s(QStringLiteral("firstprice"));
+    s.addClient(1, QStringLiteral("Иванов"));
+    const int invoice = s.addInvoice(1, 1, day(1));
+    const int good = s.addGood(1, invoice, 1, QStringLiteral("Шуба"), 20);
+    const int unreceived = s.addGood(1, invoice, 2, QStringLiteral("Шапка"), 20);
+    const QString prices = QStringLiteral(
+        "select SETDATE, PRICE, FIRSTPRICE from PRICE where GOOD = ? order by PRICEID");
+
+    s.addMove(good, s.receiptOp(), day(3), s.mainDepart(), 5, 100);
+    QCOMPARE(ShopDb::text(s.query(prices, {good})),
+             ShopDb::text(QVariantList{day(3), 100.0, QStringLiteral("1")}));
+
+    // A second receipt, a sale and a repricing add no first price.
+    s.addMove(good, s.receiptOp(), day(4), s.mainDepart(), 2, 150);
+    s.addMove(good, s.saleOp(), day(5), s.mainDepart(), 1, 100);
+    s.addPrice(good, day(6), 90);
+    QCOMPARE(
+        s.value(QStringLiteral("select count(*) from PRICE where GOOD = ? and FIRSTPRICE = '1'"),
+                {good})
+            .toInt(),
+        1);
+
+    // A good that has only been sold gets none; turning the sale into a receipt gives it one.
+    const int sale = s.addMove(unreceived, s.saleOp(), day(7), s.mainDepart(), 1, 40);
+    QVERIFY(s.query(prices, {unreceived}).isEmpty());
+    s.exec(QStringLiteral("update MOVING set OPERATION = ? where MOVID = ?"),
+           {s.receiptOp(), sale});
+    QCOMPARE(ShopDb::text(s.query(prices, {unreceived})),
+             ShopDb::text(QVariantList{day(7), 40.0, QStringLiteral("1")}));
+}
+
+void tst_schema::shouldNumberGoodsWithinTheirReceipt()
+{
+    ShopDb s(QStringLiteral("numininv"));
+    s.addClient(1, QStringLiteral("Иванов"));
+    s.addClient(2, QStringLiteral("Петров"));
+    const int first = s.addInvoice(1, 1, day(1));
+    const int second = s.addInvoice(1, 2, day(2));
+    const int other = s.addInvoice(2, 1, day(2));
+    const int a = s.addGood(1, first, 1, QStringLiteral("А"), 0);
+    const int b = s.addGood(1, first, 2, QStringLiteral("Б"), 0);
+    const int c = s.addGood(1, second, 3, QStringLiteral("В"), 0);
+    const int d = s.addGood(1, first, 4, QStringLiteral("Г"), 0);
+    const int e = s.addGood(2, other, 1, QStringLiteral("Д"), 0);
+    const QString line = QStringLiteral("select NUMININV from GOOD where GOODID = ?");
+    QCOMPARE(s.value(line, {a}).toInt(), 1);
+    QCOMPARE(s.value(line, {b}).toInt(), 2);
+    QCOMPARE(s.value(line, {c}).toInt(), 1);
+    QCOMPARE(s.value(line, {d}).toInt(), 3);
+    QCOMPARE(s.value(line, {e}).toInt(), 1);
+
+    // A good moved to another receipt becomes its last line; other edits keep the number.
+    s.exec(QStringLiteral("update GOOD set INVOICE = ? where GOODID = ?"), {second, b});
+    QCOMPARE(s.value(line, {b}).toInt(), 2);
+    s.exec(QStringLiteral("update GOOD set NAME = 'Е' where GOODID = ?"), {d});
+    QCOMPARE(s.value(line, {d}).toInt(), 3);
+}
+
+// --- numbers that must not repeat --------------------------------------------------------
+
+void tst_schema::shouldRefuseNumberAlreadyTaken_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("count");
+    QTest::newRow("consignor number")
+        << QStringLiteral("insert into CLIENT (ID, NAME, TYPE) values (31, 'Первый', '1')")
+        << QStringLiteral("insert into CLIENT (ID, NAME, TYPE) values (31, 'Второй', '0')")
+        << QStringLiteral("Комитент с номером 31 уже есть")
+        << QStringLiteral("select count(*) from CLIENT where ID = 31");
+    QTest::newRow("consignor renumbered onto another")
+        << QStringLiteral("insert into CLIENT (ID, NAME, TYPE) values (32, 'Третий', '1')")
+        << QStringLiteral("update CLIENT set ID = 32 where ID = 30")
+        << QStringLiteral("Комитент с номером 32 уже есть")
+        << QStringLiteral("select count(*) - 1 from CLIENT where ID in (30, 32)");
+    QTest::newRow("receipt number of a consignor")
+        << QStringLiteral("insert into INVOICE (INVNUMBER, CLIENT) values (7, 30)")
+        << QStringLiteral("insert into INVOICE (INVNUMBER, CLIENT) values (7, 30)")
+        << QStringLiteral("У комитента 30 уже есть квитанция (накладная) с номером 7")
+        << QStringLiteral(
+               "select count(*) - 1 from INVOICE where CLIENT = 30 and INVNUMBER in (1, 7)");
+    QTest::newRow("good number of a consignor")
+        << QStringLiteral(
+               "insert into GOOD (CLIENTNUMBER, CLIENT, INVOICE, NAME, MEASURE, INTEREST, CODE) "
+               "select 9, 30, min(INVID), 'Ваза', 1, 0, '30-9' from INVOICE where CLIENT = 30")
+        << QStringLiteral(
+               "insert into GOOD (CLIENTNUMBER, CLIENT, INVOICE, NAME, MEASURE, INTEREST, CODE) "
+               "select 9, 30, max(INVID), 'Чаша', 1, 0, '30-9' from INVOICE where CLIENT = 30")
+        << QStringLiteral("У комитента 30 уже есть товар с номером 9")
+        << QStringLiteral("select count(*) from GOOD where CLIENT = 30 and CLIENTNUMBER = 9");
+    QTest::newRow("good renumbered onto another")
+        << QStringLiteral(
+               "insert into GOOD (CLIENTNUMBER, CLIENT, INVOICE, NAME, MEASURE, INTEREST, CODE) "
+               "select 10, 30, min(INVID), 'Блюдо', 1, 0, '30-10' from INVOICE where CLIENT = 30")
+        << QStringLiteral(
+               "update GOOD set CLIENTNUMBER = 10 where CLIENT = 30 and CLIENTNUMBER = 1")
+        << QStringLiteral("У комитента 30 уже есть товар с номером 10")
+        << QStringLiteral("select count(*) from GOOD where CLIENT = 30 and CLIENTNUMBER = 10");
+}
+
+void tst_schema::shouldRefuseNumberAlreadyTaken()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, message);
+    QFETCH(QString, count);
+    ShopDb s(QStringLiteral("unique"));
+    addGoodWithReceipt(s, 30);
+    // The same numbers of another consignor are no conflict.
+    addGoodWithReceipt(s, 29);
+    s.exec(QStringLiteral("insert into INVOICE (INVNUMBER, CLIENT) values (7, 29)"));
+
+    s.exec(first);
+    const QString refused = s.refusal(second);
+
+    QVERIFY2(refused.contains(message), qPrintable(refused));
+    QCOMPARE(s.value(count).toInt(), 1);
+}
+
+void tst_schema::shouldRefuseNumberTakenMeanwhileByAnotherWorkstation()
+{
+    ShopDb s(QStringLiteral("twoplaces"));
+    sql::Database other;
+    other.attach(s.temp().params());
+    other.setLockTimeout(1);
+    const QString insert = QStringLiteral("insert into CLIENT (ID, NAME, TYPE) values (5, ?, '1')");
+
+    // The first workstation has posted but not yet committed.
+    sql::Transaction first(s.db(), sql::TransactionMode::ReadWrite);
+    first.start();
+    sql::Statement one(s.db());
+    one.prepare(insert, &first);
+    one.setParam(0, QStringLiteral("Первое место"));
+    one.execute(first);
+
+    auto postFromOther = [&]() -> QString {
+        sql::Transaction tr(other, sql::TransactionMode::ReadWrite);
+        tr.start();
+        sql::Statement two(other);
+        two.prepare(insert, &tr);
+        two.setParam(0, QStringLiteral("Второе место"));
+        try {
+            two.execute(tr);
+            tr.commit();
+        } catch (const sql::SqlError &e) {
+            return e.message();
+        }
+        return QString();
+    };
+    QVERIFY(!postFromOther().isEmpty());
+
+    first.commit();
+    const QString refused = postFromOther();
+    QVERIFY2(refused.contains(QStringLiteral("Комитент с номером 5 уже есть")),
+             qPrintable(refused));
+    QCOMPARE(ShopDb::text(s.query(QStringLiteral("select NAME from CLIENT where ID = 5"))),
+             QStringLiteral("[Первое место]"));
+    other.detach();
+}
+
+// --- cascades and refused deletes --------------------------------------------------------
+
+void tst_schema::shouldDeleteDependentRowsWithConsignorReceiptOrGood_data()
+{
+    QTest::addColumn<QString>("remove");
+    // Rows left of consignor 1's receipts, goods, movements, prices and stock, and of the
+    // untouched consignor 2's.
+    QTest::addColumn<QVariantList>("leftOfFirst");
+    QTest::newRow("consignor") << QStringLiteral("delete from CLIENT where ID = 1")
+                               << QVariantList{0, 0, 0, 0, 0};
+    QTest::newRow("receipt") << QStringLiteral(
+                                    "delete from INVOICE where CLIENT = 1 and INVNUMBER = 1")
+                             << QVariantList{1, 1, 2, 1, 1};
+    QTest::newRow("good") << QStringLiteral(
+                                 "delete from GOOD where CLIENT = 1 and CLIENTNUMBER = 1")
+                          << QVariantList{2, 2, 3, 2, 2};
+}
+
+void tst_schema::shouldDeleteDependentRowsWithConsignorReceiptOrGood()
+{
+    QFETCH(QString, remove);
+    QFETCH(QVariantList, leftOfFirst);
+    ShopDb s(QStringLiteral("cascade"));
+    for (int client : {1, 2}) {
+        s.addClient(client, QStringLiteral("Комитент"));
+        const int first = s.addInvoice(client, 1, day(1));
+        const int second = s.addInvoice(client, 2, day(2));
+        const int a = s.addGood(client, first, 1, QStringLiteral("А"), 10);
+        const int b = s.addGood(client, first, 2, QStringLiteral("Б"), 10);
+        const int c = s.addGood(client, second, 3, QStringLiteral("В"), 10);
+        for (int g : {a, b, c})
+            s.addMove(g, s.receiptOp(), day(2), s.mainDepart(), 3, 10);
+        s.addMove(a, s.saleOp(), day(3), s.mainDepart(), 1, 10);
+        s.addMove(c, s.saleOp(), day(3), s.mainDepart(), 1, 10);
+        s.addPrice(a, day(4), 12);
+    }
+    const QString counts = QStringLiteral(
+        "select (select count(*) from INVOICE where CLIENT = ?), "
+        "(select count(*) from GOOD where CLIENT = ?), "
+        "(select count(*) from MOVING M join GOOD G on G.GOODID = M.GOOD where G.CLIENT = ?), "
+        "(select count(*) from PRICE P join GOOD G on G.GOODID = P.GOOD where G.CLIENT = ?), "
+        "(select count(*) from STOCK S join GOOD G on G.GOODID = S.GOOD where G.CLIENT = ?) "
+        "from RDB$DATABASE");
+    const QString untouched = ShopDb::text(QVariantList{2, 3, 5, 4, 3});
+    QCOMPARE(ShopDb::text(s.query(counts, {1, 1, 1, 1, 1})), untouched);
+
+    s.exec(remove);
+
+    QCOMPARE(ShopDb::text(s.query(counts, {1, 1, 1, 1, 1})), ShopDb::text(leftOfFirst));
+    QCOMPARE(ShopDb::text(s.query(counts, {2, 2, 2, 2, 2})), untouched);
+    QCOMPARE(s.value(QStringLiteral(
+                         "select count(*) from STOCK where GOOD not in (select GOODID from GOOD)"))
+                 .toInt(),
+             0);
+}
+
+void tst_schema::shouldCarryNewConsignorNumberIntoReceiptsAndGoods()
+{
+    ShopDb s(QStringLiteral("renumber"));
+    const Good g = addGoodWithReceipt(s, 3);
+    s.exec(QStringLiteral("update CLIENT set ID = 4 where ID = 3"));
+    QCOMPARE(
+        s.value(QStringLiteral("select CLIENT from INVOICE where INVID = ?"), {g.invoice}).toInt(),
+        4);
+    QCOMPARE(s.value(QStringLiteral("select CLIENT from GOOD where GOODID = ?"), {g.good}).toInt(),
+             4);
+    QCOMPARE(s.value(QStringLiteral("execute procedure DEBTS(4, null)")).toDouble(), 0.0);
+}
+
+void tst_schema::shouldRefuseDeletingDictionaryRowInUse_data()
+{
+    QTest::addColumn<QString>("remove");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("count");
+    QTest::newRow("unit of goods")
+        << QStringLiteral("delete from MEASURE where NAME = 'шт.'")
+        << QStringLiteral("Единицу измерения \"шт.\" нельзя удалить: она указана у товаров.")
+        << QStringLiteral("select count(*) from MEASURE where NAME = 'шт.'");
+    QTest::newRow("operation of movements")
+        << QStringLiteral("delete from OPERATION where NAME = 'Продажа'")
+        << QStringLiteral("Операцию \"Продажа\" нельзя удалить: по ней есть движения товаров.")
+        << QStringLiteral("select count(*) from OPERATION where NAME = 'Продажа'");
+    QTest::newRow("department of movements")
+        << QStringLiteral("delete from DEPART where NAME = 'Торговый зал'")
+        << QStringLiteral("Отдел \"Торговый зал\" нельзя удалить: по нему есть движения товаров.")
+        << QStringLiteral("select count(*) from DEPART where NAME = 'Торговый зал'");
+    QTest::newRow("producer of goods")
+        << QStringLiteral("delete from PRODUCER where NAME = 'Фабрика'")
+        << QStringLiteral("Производителя \"Фабрика\" нельзя удалить: он указан у товаров.")
+        << QStringLiteral("select count(*) from PRODUCER where NAME = 'Фабрика'");
+    QTest::newRow("text style of a label style")
+        << QStringLiteral("delete from TEXTSTYLE where NAME = 'Обычный'")
+        << QStringLiteral(
+               "Стиль текста \"Обычный\" нельзя удалить: он используется в стилях ярлыков.")
+        << QStringLiteral("select count(*) from TEXTSTYLE where NAME = 'Обычный'");
+    QTest::newRow("text style only in the digits")
+        << QStringLiteral("delete from TEXTSTYLE where NAME = 'Цифры'")
+        << QStringLiteral("Стиль текста \"Цифры\" нельзя удалить")
+        << QStringLiteral("select count(*) from TEXTSTYLE where NAME = 'Цифры'");
+}
+
+void tst_schema::shouldRefuseDeletingDictionaryRowInUse()
+{
+    QFETCH(QString, remove);
+    QFETCH(QString, message);
+    QFETCH(QString, count);
+    ShopDb s(QStringLiteral("inuse"));
+    const Good g = addGoodWithReceipt(s, 1);
+    s.addMove(g.good, s.saleOp(), day(2), s.mainDepart(), 1, 100);
+    const int producer =
+        s.value(
+             QStringLiteral("insert into PRODUCER (NAME) values ('Фабрика') returning PRODUCERID"))
+            .toInt();
+    s.exec(QStringLiteral("update GOOD set PRODUCER = ? where GOODID = ?"), {producer, g.good});
+    const int digits =
+        s.value(QStringLiteral(
+                    "insert into TEXTSTYLE (NAME, COLOR, NAMEFONT, CHARSET, SIZEFONT, ISBOLD, "
+                    "ISITALIC, ISUNDERLINE, ISSTRIKEOUT) values ('Цифры', 0, 'Arial', 204, "
+                    "6, '0', '0', '0', '0') returning FONTID"))
+            .toInt();
+    s.exec(QStringLiteral("update BARSTYLE set CODEFONT = ?"), {digits});
+
+    const QString refused = s.refusal(remove);
+
+    QVERIFY2(refused.contains(message), qPrintable(refused));
+    QCOMPARE(s.value(count).toInt(), 1);
+}
+
+void tst_schema::shouldDeleteUnusedDictionaryRowAndClearSettingPointingAtIt()
+{
+    ShopDb s(QStringLiteral("unused"));
+    // A new shop: nothing uses the unit, the department or the operations yet.
+    QCOMPARE(s.refusal(QStringLiteral("delete from MEASURE")), QString());
+    QCOMPARE(s.refusal(QStringLiteral("delete from DEPART")), QString());
+    QCOMPARE(s.refusal(QStringLiteral("delete from OPERATION where NAME = 'Продажа'")), QString());
+    QCOMPARE(
+        ShopDb::text(s.query(
+            QStringLiteral("select MEASURE, DEPART, OPERATION, QOPSALE, QOPINCOME from CONFIG"))),
+        ShopDb::text(QVariantList{QVariant(), QVariant(), QVariant(), QVariant(), s.receiptOp()}));
+}
+
+// --- codes and ranges --------------------------------------------------------------------
+
+void tst_schema::shouldKeepCodesAndRanges_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("accepted");
+    auto row = [](const char *name, const char *sql, bool ok) {
+        QTest::newRow(name) << QString::fromUtf8(sql) << ok;
+    };
+    row("discount at its lowest", "update CONFIG set DISCOUNT = -10000", true);
+    row("discount below", "update CONFIG set DISCOUNT = -10001", false);
+    row("discount at its highest", "update CONFIG set DISCOUNT = 100", true);
+    row("discount above", "update CONFIG set DISCOUNT = 101", false);
+    row("rounding to tens of thousands of millions", "update CONFIG set ROUND = -10", true);
+    row("rounding below", "update CONFIG set ROUND = -11", false);
+    row("rounding to ten decimals", "update CONFIG set ROUND = 10", true);
+    row("rounding above", "update CONFIG set ROUND = 11", false);
+    row("default commission 100", "update CONFIG set INTEREST = 100", true);
+    row("default commission above", "update CONFIG set INTEREST = 101", false);
+    row("default commission negative", "update CONFIG set INTEREST = -1", false);
+    row("stock list flag", "update CONFIG set AMOUNTREPTODAY = '1'", true);
+    row("stock list flag unknown", "update CONFIG set AMOUNTREPTODAY = 'Y'", false);
+    row("goods codes flag unknown", "update CONFIG set USEGOODCODE = '2'", false);
+    row("numbering empty", "update CONFIG set NUMCALCMETHOD = null", true);
+    row("numbering unknown", "update CONFIG set NUMCALCMETHOD = '2'", false);
+    row("code separator slash", "update CONFIG set CODEDELIM = '/'", true);
+    row("good commission 0", "update GOOD set INTEREST = 0", true);
+    row("good commission above", "update GOOD set INTEREST = 101", false);
+    row("good number 0",
+        "update GOOD set CLIENTNUMBER = 0 where GOODID = (select min(GOODID) from GOOD)", false);
+    row("receipt number 0", "update INVOICE set INVNUMBER = 0", false);
+    row("receipt number 999999999",
+        "update INVOICE set INVNUMBER = 999999999 where INVID = (select min(INVID) from INVOICE)",
+        true);
+    row("legal entity", "update CLIENT set TYPE = '0'", true);
+    row("person kind unknown", "update CLIENT set TYPE = '2'", false);
+    row("operation kind unknown", "update OPERATION set TYPE = 'X' where NAME = 'Списание'", false);
+    row("receipt with a sale code",
+        "update OPERATION set DECREASE = 'S' where NAME = 'Поступление'", false);
+    row("removal class unknown", "update OPERATION set DECREASE = 'Q' where NAME = 'Списание'",
+        false);
+    row("write-off becomes a return", "update OPERATION set DECREASE = 'R' where NAME = 'Списание'",
+        true);
+    row("price kind unknown", "update PRICE set FIRSTPRICE = '2'", false);
+    row("bold unknown", "update TEXTSTYLE set ISBOLD = 'Y'", false);
+    row("strike-out on", "update TEXTSTYLE set ISSTRIKEOUT = '1'", true);
+    row("right alignment", "update TEXTSTYLE set ALIGNMENT = '2'", true);
+    row("alignment unknown", "update TEXTSTYLE set ALIGNMENT = '3'", false);
+    row("landscape", "update BARSTYLE set ORIENTATION = '1'", true);
+    row("orientation unknown", "update BARSTYLE set ORIENTATION = '2'", false);
+    row("digits flag unknown", "update BARSTYLE set SHOWCODE = 'x'", false);
+    row("margins at their widest",
+        "update BARSTYLE set LEFTMARGIN = 290, TOPMARGIN = 290, RIGHTMARGIN = 290, BOTTOMMARGIN = "
+        "290",
+        true);
+    row("left margin too wide", "update BARSTYLE set LEFTMARGIN = 291", false);
+    row("bottom margin negative", "update BARSTYLE set BOTTOMMARGIN = -1", false);
+    row("no columns", "update BARSTYLE set NUMCOLS = 0", true);
+    row("ten columns", "update BARSTYLE set NUMCOLS = 10", true);
+    row("eleven columns", "update BARSTYLE set NUMCOLS = 11", false);
+    row("label height at its highest", "update BARSTYLE set HEIGHT = 290", true);
+    row("label height above", "update BARSTYLE set HEIGHT = 291", false);
+    row("column gap above", "update BARSTYLE set COLSPACE = 291", false);
+    row("row gap negative", "update BARSTYLE set ROWSPACE = -1", false);
+    row("bar height above", "update BARSTYLE set BARHEIGHT = 291", false);
+    row("bar width factor 10", "update BARSTYLE set BARWIDTHCOEF = 10", true);
+    row("bar width factor above", "update BARSTYLE set BARWIDTHCOEF = 11", false);
+    row("Code 128 C", "update BARSTYLE set BARTYPE = 1283", true);
+    row("Codabar", "update BARSTYLE set BARTYPE = 0", true);
+    row("symbology unknown", "update BARSTYLE set BARTYPE = 1284", false);
+    row("movement without department",
+        "insert into MOVING (OPERATION, OPDATE, GOOD, DEPART, AMOUNT, PRICE) select 1, "
+        "current_date, min(GOODID), null, 1, 1 from GOOD",
+        false);
+    row("movement without price",
+        "insert into MOVING (OPERATION, OPDATE, GOOD, DEPART, AMOUNT, PRICE) select 1, "
+        "current_date, min(GOODID), 1, 1, null from GOOD",
+        false);
+    row("price without value",
+        "insert into PRICE (GOOD, SETDATE, PRICE, FIRSTPRICE) select min(GOODID), current_date, "
+        "null, '0' from GOOD",
+        true);
+    row("good without code",
+        "insert into GOOD (CLIENTNUMBER, CLIENT, INVOICE, NAME, MEASURE, INTEREST, CODE) select "
+        "99, 1, min(INVID), 'Я', 1, 0, null from INVOICE",
+        false);
+}
+
+void tst_schema::shouldKeepCodesAndRanges()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, accepted);
+    ShopDb &s = *m_shop;
+    // Every change is tried and rolled back, so that the rows stay as they were.
+    sql::Transaction tr(s.db(), sql::TransactionMode::ReadWrite);
+    tr.start();
+    sql::Statement st(s.db());
+    QString error;
+    try {
+        st.prepare(change, &tr);
+        st.execute(tr);
+    } catch (const sql::SqlError &e) {
+        error = e.message();
+    }
+    tr.rollback();
+    QVERIFY2(error.isEmpty() == accepted,
+             qPrintable(error.isEmpty() ? QStringLiteral("accepted") : error));
+}
+
+// --- current stock -----------------------------------------------------------------------
+
+void tst_schema::shouldKeepCurrentStockEqualToSumOfMovements()
+{
+    ShopDb s(QStringLiteral("stock"));
+    const int store = s.addDepart(QStringLiteral("Склад"));
+    s.addClient(1, QStringLiteral("Иванов"));
+    const int invoice = s.addInvoice(1, 1, day(1));
+    QList<int> goods;
+    for (int n = 1; n <= 4; ++n)
+        goods << s.addGood(1, invoice, n, QStringLiteral("Товар %1").arg(n), 10);
+    QList<int> moves;
+    for (int g : goods) {
+        moves << s.addMove(g, s.receiptOp(), day(1), s.mainDepart(), 5, 10);
+        moves << s.addMove(g, s.receiptOp(), day(2), store, 0.3, 10);
+        moves << s.addMove(g, s.saleOp(), day(3), s.mainDepart(), 2, 10);
+        moves << s.addMove(g, s.saleOp(), day(4), store, 0.1, 10);
+        moves << s.addMove(g, s.writeOffOp(), day(4), store, 0.2, 10);
+    }
+    // Edits of every kind: quantity, department, operation, good, payout only, deletes.
+    s.exec(QStringLiteral("update MOVING set AMOUNT = 4 where MOVID = ?"), {moves.at(2)});
+    s.exec(QStringLiteral("update MOVING set DEPART = ? where MOVID = ?"), {store, moves.at(7)});
+    s.exec(QStringLiteral("update MOVING set OPERATION = ? where MOVID = ?"),
+           {s.returnOp(), moves.at(12)});
+    s.exec(QStringLiteral("update MOVING set OPERATION = ? where MOVID = ?"),
+           {s.receiptOp(), moves.at(13)});
+    s.exec(QStringLiteral("update MOVING set GOOD = ? where MOVID = ?"),
+           {goods.at(0), moves.at(17)});
+    s.exec(QStringLiteral("update MOVING set PAYDATE = ?, PAYSUM = 1 where MOVID = ?"),
+           {day(9), moves.at(3)});
+    s.exec(QStringLiteral("delete from MOVING where MOVID = ?"), {moves.at(5)});
+    s.exec(QStringLiteral("delete from GOOD where GOODID = ?"), {goods.at(3)});
+
+    const auto stock =
+        s.query(QStringLiteral("select GOOD, DEPART, AMOUNT from STOCK order by GOOD, DEPART"));
+    const auto sums =
+        s.query(QStringLiteral("select GOOD, DEPART, sum(AMOUNT) from MOVING group by GOOD, DEPART "
+                               "having abs(sum(AMOUNT)) >= 1e-9 order by GOOD, DEPART"));
+    QCOMPARE(stock.size(), sums.size());
+    for (int i = 0; i < stock.size(); ++i) {
+        QCOMPARE(stock.at(i).at(0), sums.at(i).at(0));
+        QCOMPARE(stock.at(i).at(1), sums.at(i).at(1));
+        QVERIFY(std::fabs(stock.at(i).at(2).toDouble() - sums.at(i).at(2).toDouble()) < 1e-9);
+    }
+    // The first good is sold out in the store down to the dust of 0.3 - 0.1 - 0.2: no row there.
+    QCOMPARE(s.value(QStringLiteral("select count(*) from STOCK where GOOD = ? and DEPART = ?"),
+                     {goods.at(0), store})
+                 .toInt(),
+             0);
+}
+
+QTEST_GUILESS_MAIN(tst_schema)
+#include "tst_schema.moc"
