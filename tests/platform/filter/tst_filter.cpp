@@ -387,6 +387,8 @@ void TestFilter::shouldSelectSameRowsInDatabaseAndOnRows_data()
                                                                         << "1,2,3,4,5,6,7,8";
     QTest::newRow("leading AND of an empty class part") << "AND(GOOD=17)"
                                                         << "1,2,3";
+    QTest::newRow("deepest nesting read")
+        << QString(200, u'(') + "GOOD=17" + QString(200, u')') << "1,2,3";
     QTest::newRow("quantity 0 to 5") << "(AMOUNT>=0)AND(AMOUNT<=5)"
                                      << "1,6,8";
     QTest::newRow("quantity 1 to 5 matches receipts only") << "(AMOUNT>=1)AND(AMOUNT<=5)"
