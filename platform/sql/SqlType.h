@@ -12,8 +12,8 @@ enum class SqlType
     Float,     // double
     Double,    // double
     Numeric,   // double (NUMERIC/DECIMAL with a scale)
-    Char,      // QString, trailing blanks removed
-    VarChar,   // QString
+    Char,      // QString, trailing blanks removed (QByteArray as stored for OCTETS)
+    VarChar,   // QString (QByteArray for character set OCTETS)
     Date,      // QDate
     Time,      // QTime
     Timestamp, // QDateTime

@@ -55,8 +55,8 @@ public:
     void execute(Transaction &tr);
     // Fetches the next row of the open cursor; false at the end (the cursor is then closed).
     bool next();
-    // Reads up to count further rows into rows (each a list of column values); returns the
-    // number read. Used to fetch a dataset in pages.
+    // Reads up to count further rows and appends them to rows (each a list of column values);
+    // returns the number read, fewer than count at the end. Used to fetch a dataset in pages.
     int fetch(int count, QList<QList<QVariant>> &rows);
     bool isCursorOpen() const;
     void closeCursor();
