@@ -111,7 +111,9 @@ void Database::prepareEnvironment()
         return;
     const QString folder = lockFolderCandidate();
     const QByteArray path = QFile::encodeName(folder);
-    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
+    if (::mkdir(path.constData(), 0700) == 0) {
+        ::chmod(path.constData(), 0700); // whatever the umask took away, the owner needs it all
+    } else if (errno != EEXIST) {
         throw SqlError(SqlErrorCategory::Connection, LockFolderUnusable,
                        QStringLiteral("Cannot create the Firebird lock folder %1: %2")
                            .arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
