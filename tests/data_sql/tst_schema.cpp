@@ -110,6 +110,9 @@ private:
     Good addGoodWithReceipt(ShopDb &s, int client, double amount = 5, double price = 100);
 
     std::unique_ptr<ShopDb> m_shop;
+    // Made by the first row of their families: the rows change distinct numbers or nothing.
+    std::unique_ptr<ShopDb> m_numbers;
+    std::unique_ptr<ShopDb> m_inUse;
 };
 
 void tst_schema::initTestCase()
@@ -514,11 +517,18 @@ void tst_schema::shouldRefuseNumberAlreadyTaken()
     QFETCH(QString, second);
     QFETCH(QString, message);
     QFETCH(QString, count);
-    ShopDb s(QStringLiteral("unique"));
-    addGoodWithReceipt(s, 30);
-    // The same numbers of another consignor are no conflict.
-    addGoodWithReceipt(s, 29);
-    s.exec(QStringLiteral("insert into INVOICE (INVNUMBER, CLIENT) values (7, 29)"));
+    if (!m_numbers) {
+        m_numbers = std::make_unique<ShopDb>(QStringLiteral("unique"));
+        addGoodWithReceipt(*m_numbers, 30);
+        // The same numbers of another consignor are no conflict.
+        addGoodWithReceipt(*m_numbers, 29);
+        m_numbers->exec(QStringLiteral("insert into INVOICE (INVNUMBER, CLIENT) values (7, 29)"));
+        m_numbers->exec(
+            QStringLiteral("insert into GOOD (CLIENTNUMBER, CLIENT, INVOICE, NAME, MEASURE, "
+                           "INTEREST, CODE) select 9, 29, min(INVID), 'Ваза', 1, 0, '29-9' "
+                           "from INVOICE where CLIENT = 29"));
+    }
+    ShopDb &s = *m_numbers;
 
     s.exec(first);
     const QString refused = s.refusal(second);
@@ -674,21 +684,25 @@ void tst_schema::shouldRefuseDeletingDictionaryRowInUse()
     QFETCH(QString, remove);
     QFETCH(QString, message);
     QFETCH(QString, count);
-    ShopDb s(QStringLiteral("inuse"));
-    const Good g = addGoodWithReceipt(s, 1);
-    s.addMove(g.good, s.saleOp(), day(2), s.mainDepart(), 1, 100);
-    const int producer =
-        s.value(
-             QStringLiteral("insert into PRODUCER (NAME) values ('Фабрика') returning PRODUCERID"))
-            .toInt();
-    s.exec(QStringLiteral("update GOOD set PRODUCER = ? where GOODID = ?"), {producer, g.good});
-    const int digits =
-        s.value(QStringLiteral(
-                    "insert into TEXTSTYLE (NAME, COLOR, NAMEFONT, CHARSET, SIZEFONT, ISBOLD, "
-                    "ISITALIC, ISUNDERLINE, ISSTRIKEOUT) values ('Цифры', 0, 'Arial', 204, "
-                    "6, '0', '0', '0', '0') returning FONTID"))
-            .toInt();
-    s.exec(QStringLiteral("update BARSTYLE set CODEFONT = ?"), {digits});
+    if (!m_inUse) {
+        m_inUse = std::make_unique<ShopDb>(QStringLiteral("inuse"));
+        ShopDb &s = *m_inUse;
+        const Good g = addGoodWithReceipt(s, 1);
+        s.addMove(g.good, s.saleOp(), day(2), s.mainDepart(), 1, 100);
+        const int producer =
+            s.value(QStringLiteral(
+                        "insert into PRODUCER (NAME) values ('Фабрика') returning PRODUCERID"))
+                .toInt();
+        s.exec(QStringLiteral("update GOOD set PRODUCER = ? where GOODID = ?"), {producer, g.good});
+        const int digits =
+            s.value(QStringLiteral(
+                        "insert into TEXTSTYLE (NAME, COLOR, NAMEFONT, CHARSET, SIZEFONT, ISBOLD, "
+                        "ISITALIC, ISUNDERLINE, ISSTRIKEOUT) values ('Цифры', 0, 'Arial', 204, "
+                        "6, '0', '0', '0', '0') returning FONTID"))
+                .toInt();
+        s.exec(QStringLiteral("update BARSTYLE set CODEFONT = ?"), {digits});
+    }
+    ShopDb &s = *m_inUse;
 
     const QString refused = s.refusal(remove);
 
