@@ -114,8 +114,10 @@ Dataset::~Dataset()
     for (const QPointer<DataSource> &s : sources)
         if (s)
             s->setDataset(nullptr);
-    if (m_masterLink)
+    if (m_masterLink) {
+        m_masterLink->release();
         m_masterLink->setDataSource(nullptr);
+    }
 }
 
 quint64 Dataset::nextRowId()
@@ -262,6 +264,20 @@ void Dataset::bindColumns(const QList<ColumnDesc> &columns)
         if (f->m_def.size == 0)
             f->m_def.size = col->size;
     }
+}
+
+Field *Dataset::addHiddenColumnField(const ColumnDesc &column)
+{
+    FieldDef def;
+    def.name = column.name;
+    def.type = column.type;
+    def.size = column.size;
+    def.visible = false;
+    def.tag = 1;
+    m_fields.push_back(std::make_unique<Field>(this, def));
+    m_fields.back()->m_dynamic = true;
+    reindexFields();
+    return m_fields.back().get();
 }
 
 RowPtr Dataset::newRow() const

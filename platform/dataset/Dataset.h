@@ -245,8 +245,14 @@ protected:
     // defined data field has its column and takes the column's type and size where the
     // definition left them open. Returns the index of each data field's column.
     void bindColumns(const QList<ColumnDesc> &columns);
+    // A field for a column the definitions left out but the dataset needs (a key column):
+    // hidden, never offered in column setup (tag 1), removed at close.
+    Field *addHiddenColumnField(const ColumnDesc &column);
     QList<Field *> dataFields() const;
-    QList<Field *> orderFields() const; // the index fields
+    // The fields the rows are ordered by: the index fields (a SQL table without them orders by
+    // its key).
+    virtual QList<Field *> orderFields() const;
+    const QList<RowPtr> &bufferRows() const { return m_rows; }
     RowPtr newRow() const;
     // The SQL expression of a field the filter may hand to the source (empty: evaluate on rows).
     virtual QString filterColumn(const Field &field) const;
@@ -273,7 +279,7 @@ protected:
     void computeFields(Row &row);
     bool passesClientFilter(Row &row);
     void dataEvent(DataEvent event, const EventInfo &info = {});
-    void raiseError(const QString &message) const;
+    [[noreturn]] void raiseError(const QString &message) const;
     static quint64 nextRowId();
 
 private:

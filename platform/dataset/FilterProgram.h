@@ -34,6 +34,8 @@ public:
     // The whole filter on a row, or only what SQL did not check.
     bool matches(const Row &row) const { return m_bound.matches(row.values); }
     bool matchesRowPart(const Row &row) const;
+    // Whether something is left for the rows after the SQL part.
+    bool hasRowPart() const { return m_bound.hasRowPart(); }
 
 private:
     FilterExpression m_expression;

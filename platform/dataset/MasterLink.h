@@ -11,6 +11,8 @@ class MasterLink : public DataLink
 {
 public:
     explicit MasterLink(Dataset *detail) : m_detail(detail) {}
+    // The detail is going: hear nothing more.
+    void release() { m_detail = nullptr; }
 
 protected:
     void activeChanged() override;

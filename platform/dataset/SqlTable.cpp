@@ -1,0 +1,765 @@
+#include "platform/dataset/SqlTable.h"
+
+#include "platform/dataset/DatabaseError.h"
+#include "platform/dataset/FilterProgram.h"
+#include "platform/dataset/SqlTypes.h"
+#include "platform/sql/Database.h"
+#include "platform/sql/ScopedTransaction.h"
+#include "platform/sql/SqlError.h"
+#include "platform/sql/Statement.h"
+#include "platform/sql/Transaction.h"
+
+namespace ds {
+
+namespace {
+
+constexpr int kStatementCacheLimit = 48;
+
+QString quoteIdentifier(const QString &name)
+{
+    QString q = name;
+    q.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + q + u'"';
+}
+
+} // namespace
+
+SqlTable::SqlTable(QObject *parent) : Dataset(parent) {}
+
+SqlTable::~SqlTable()
+{
+    m_forward.reset();
+    m_backward.reset();
+    m_statements.clear();
+}
+
+void SqlTable::setDatabase(sql::Database *db)
+{
+    if (db == m_db)
+        return;
+    if (isActive())
+        raiseError(tr("Нельзя сменить базу данных открытой таблицы '%1'.").arg(objectName()));
+    m_statements.clear();
+    m_metaFor.clear();
+    m_db = db;
+}
+
+void SqlTable::setTableName(const QString &name)
+{
+    if (name == m_tableName)
+        return;
+    if (isActive())
+        raiseError(tr("Нельзя сменить имя открытой таблицы '%1'.").arg(objectName()));
+    m_tableName = name.trimmed();
+    m_metaFor.clear();
+    m_statements.clear();
+}
+
+QString SqlTable::keyFieldNames() const
+{
+    return m_keyFieldNames.isEmpty() ? m_primaryKey.join(u';') : m_keyFieldNames;
+}
+
+void SqlTable::setKeyFieldNames(const QString &names)
+{
+    if (isActive())
+        raiseError(tr("Нельзя сменить ключ открытой таблицы '%1'.").arg(objectName()));
+    m_keyFieldNames = names;
+}
+
+bool SqlTable::canModify() const
+{
+    return Dataset::canModify() && m_db && m_db->isConnected();
+}
+
+void SqlTable::setFixedConditions(const QList<QPair<QString, QVariant>> &equalities, bool noRows)
+{
+    m_fixed = equalities;
+    m_fixedNoRows = noRows;
+}
+
+// ---------------------------------------------------------------- metadata
+
+void SqlTable::readMetadata()
+{
+    if (m_metaFor == m_tableName && !m_columns.isEmpty())
+        return;
+    m_columns.clear();
+    m_primaryKey.clear();
+    // Unquoted names are stored in upper case; a name that was created quoted is as written.
+    QString stored = m_tableName.toUpper();
+    for (int attempt = 0; attempt < 2 && m_columns.isEmpty(); ++attempt) {
+        if (attempt == 1) {
+            if (stored == m_tableName)
+                break;
+            stored = m_tableName;
+        }
+        sql::Statement st(*m_db);
+        st.prepare(QStringLiteral(
+            "select rf.RDB$FIELD_NAME, f.RDB$COMPUTED_BLR, rf.RDB$NULL_FLAG, f.RDB$NULL_FLAG "
+            "from RDB$RELATION_FIELDS rf join RDB$FIELDS f on f.RDB$FIELD_NAME = "
+            "rf.RDB$FIELD_SOURCE where rf.RDB$RELATION_NAME = ? order by rf.RDB$FIELD_POSITION"));
+        st.setParam(0, stored);
+        st.execute(m_db->readTransaction());
+        while (st.next()) {
+            ColumnMeta c;
+            c.name = st.value(0).toString().trimmed();
+            c.computed = !st.isNull(1);
+            c.nullable = st.value(2).toInt() != 1 && st.value(3).toInt() != 1;
+            m_columns << c;
+        }
+    }
+    if (m_columns.isEmpty())
+        raiseError(tr("Таблица '%1' не найдена в базе данных.").arg(m_tableName));
+    m_tableSql = quoteIdentifier(stored);
+    {
+        sql::Statement st(*m_db);
+        st.prepare(QStringLiteral(
+            "select s.RDB$FIELD_NAME from RDB$RELATION_CONSTRAINTS c join RDB$INDEX_SEGMENTS s "
+            "on s.RDB$INDEX_NAME = c.RDB$INDEX_NAME where c.RDB$RELATION_NAME = ? and "
+            "c.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' order by s.RDB$FIELD_POSITION"));
+        st.setParam(0, stored);
+        st.execute(m_db->readTransaction());
+        while (st.next())
+            m_primaryKey << st.value(0).toString().trimmed();
+    }
+    // Types and sizes as the server describes the select list.
+    QStringList cols;
+    for (const ColumnMeta &c : m_columns)
+        cols << quoteIdentifier(c.name);
+    sql::Statement st(*m_db);
+    st.prepare(QStringLiteral("select ") + cols.join(QStringLiteral(", ")) +
+               QStringLiteral(" from ") + m_tableSql);
+    for (int i = 0; i < st.columnCount() && i < m_columns.size(); ++i) {
+        const sql::ColumnInfo info = st.columnInfo(i);
+        m_columns[i].type = fieldTypeOf(info.type);
+        m_columns[i].size = info.size;
+    }
+    m_metaFor = m_tableName;
+}
+
+QString SqlTable::quoted(const QString &column) const
+{
+    for (const ColumnMeta &c : m_columns)
+        if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+            return quoteIdentifier(c.name);
+    raiseError(tr("В таблице '%1' нет столбца '%2'.").arg(m_tableName, column));
+}
+
+bool SqlTable::isComputed(const Field *field) const
+{
+    for (const ColumnMeta &c : m_columns)
+        if (c.name.compare(field->name(), Qt::CaseInsensitive) == 0)
+            return c.computed;
+    return false;
+}
+
+// ---------------------------------------------------------------- open and close
+
+void SqlTable::openSource()
+{
+    if (!m_db || !m_db->isConnected())
+        raiseError(tr("Таблица '%1' не связана с подключенной базой данных.").arg(objectName()));
+    if (m_tableName.isEmpty())
+        raiseError(tr("Не задано имя таблицы набора данных '%1'.").arg(objectName()));
+    readMetadata();
+    QList<ColumnDesc> columns;
+    for (const ColumnMeta &c : m_columns)
+        columns << ColumnDesc{c.name, c.type, c.size, c.nullable};
+    bindColumns(columns);
+    const QStringList keyNames = keyFieldNames().split(u';', Qt::SkipEmptyParts);
+    for (const QString &k : keyNames) {
+        if (findField(k))
+            continue;
+        bool found = false;
+        for (const ColumnDesc &c : columns)
+            if (c.name.compare(k.trimmed(), Qt::CaseInsensitive) == 0) {
+                addHiddenColumnField(c);
+                found = true;
+            }
+        if (!found)
+            raiseError(tr("В таблице '%1' нет ключевого столбца '%2'.").arg(m_tableName, k));
+    }
+    m_selectFields = dataFields();
+    m_keyFields.clear();
+    for (const QString &k : keyNames)
+        m_keyFields << fieldByName(k.trimmed());
+    checkOrderFields(Dataset::orderFields());
+}
+
+void SqlTable::closeSource()
+{
+    if (m_forward)
+        m_forward->closeCursor();
+    if (m_backward)
+        m_backward->closeCursor();
+    m_forward.reset();
+    m_backward.reset();
+    m_backwardPending = false;
+    m_selectFields.clear();
+    m_keyFields.clear();
+}
+
+void SqlTable::checkOrderFields(const QList<Field *> &fields) const
+{
+    for (Field *f : fields)
+        if (!f->isData() || f->type() == FieldType::Memo || f->type() == FieldType::Blob)
+            raiseError(tr("Таблицу '%1' нельзя упорядочить по полю '%2'.")
+                           .arg(m_tableName, f->displayLabel()));
+}
+
+QList<Field *> SqlTable::orderFields() const
+{
+    QList<Field *> order = Dataset::orderFields();
+    return order.isEmpty() ? m_keyFields : order;
+}
+
+QList<Field *> SqlTable::seekFields() const
+{
+    QList<Field *> out = orderFields();
+    for (Field *k : m_keyFields)
+        if (!out.contains(k))
+            out << k;
+    return out;
+}
+
+QList<Field *> SqlTable::identityFields() const
+{
+    if (!m_keyFields.isEmpty())
+        return m_keyFields;
+    QList<Field *> out;
+    for (Field *f : m_selectFields)
+        if (f->type() != FieldType::Memo && f->type() != FieldType::Blob)
+            out << f;
+    return out;
+}
+
+bool SqlTable::canSeek() const
+{
+    return !m_keyFields.isEmpty();
+}
+
+QString SqlTable::filterColumn(const Field &field) const
+{
+    if (!field.isData() || isComputed(&field))
+        return {};
+    for (const ColumnMeta &c : m_columns)
+        if (c.name.compare(field.name(), Qt::CaseInsensitive) == 0)
+            return quoteIdentifier(c.name);
+    return {};
+}
+
+// ---------------------------------------------------------------- SQL pieces
+
+QString SqlTable::selectList() const
+{
+    QStringList cols;
+    for (Field *f : m_selectFields)
+        cols << quoted(f->name());
+    return cols.join(QStringLiteral(", "));
+}
+
+QString SqlTable::orderBy(bool descending) const
+{
+    QStringList parts;
+    for (Field *f : seekFields())
+        parts << quoted(f->name()) + (descending ? QStringLiteral(" DESC") : QString());
+    if (parts.isEmpty())
+        return {};
+    return QStringLiteral(" ORDER BY ") + parts.join(QStringLiteral(", "));
+}
+
+QList<SqlCondition::Column> SqlTable::seekColumns() const
+{
+    QList<SqlCondition::Column> out;
+    for (Field *f : seekFields()) {
+        bool nullable = true;
+        for (const ColumnMeta &c : m_columns)
+            if (c.name.compare(f->name(), Qt::CaseInsensitive) == 0)
+                nullable = c.nullable;
+        out << SqlCondition::Column{quoted(f->name()), nullable};
+    }
+    return out;
+}
+
+// Master values, fixed clone conditions, range and (when asked) the SQL part of the filter.
+SqlCondition SqlTable::baseCondition(bool withFilter) const
+{
+    QList<SqlCondition> parts;
+    const MasterRestriction &m = masterRestriction();
+    if (m.active) {
+        if (m.empty) {
+            SqlCondition none;
+            none.never = true;
+            return none;
+        }
+        for (int i = 0; i < m.fields.size(); ++i)
+            parts << SqlCondition::equals(quoted(m.fields[i]->name()),
+                                          m.fields[i]->convert(m.values[i]));
+    }
+    if (m_fixedNoRows) {
+        SqlCondition none;
+        none.never = true;
+        return none;
+    }
+    for (const auto &eq : m_fixed)
+        parts << SqlCondition::equals(quoted(eq.first), eq.second);
+    if (hasRange()) {
+        const QList<Field *> order = orderFields();
+        QList<SqlCondition::Column> cols;
+        for (Field *f : order)
+            cols << SqlCondition::Column{quoted(f->name()), true};
+        auto converted = [&](const QVariantList &bound) {
+            QVariantList out;
+            for (int i = 0; i < bound.size() && i < order.size(); ++i)
+                out << order[i]->convert(bound[i]);
+            return out;
+        };
+        const QVariantList start = converted(rangeStart()), end = converted(rangeEnd());
+        bool equal = start.size() == end.size();
+        for (int i = 0; equal && i < start.size(); ++i)
+            equal = valuesEqual(start[i], end[i]);
+        if (equal) {
+            for (int i = 0; i < start.size(); ++i)
+                parts << SqlCondition::equals(cols[i].sql, start[i]);
+        } else {
+            if (!start.isEmpty())
+                parts << SqlCondition::tuple(cols.mid(0, start.size()), start,
+                                             SqlCondition::Compare::GreaterOrEqual);
+            if (!end.isEmpty())
+                parts << SqlCondition::tuple(cols.mid(0, end.size()), end,
+                                             SqlCondition::Compare::LessOrEqual);
+        }
+    }
+    if (withFilter && filterActive()) {
+        const FilterSql f = filterProgram()->sqlPart();
+        if (!f.isEmpty()) {
+            SqlCondition c;
+            c.text = QStringLiteral("(") + f.where + QStringLiteral(")");
+            c.params = f.params;
+            parts << c;
+        }
+    }
+    return SqlCondition::all(parts);
+}
+
+bool SqlTable::clientFiltering() const
+{
+    if (!isFiltered())
+        return false;
+    if (hasOnFilterRecord())
+        return true;
+    if (!filterActive())
+        return false;
+    return filterProgram()->sqlPart().isEmpty() || filterProgram()->hasRowPart();
+}
+
+void SqlTable::sourceConditionsChanged()
+{
+    m_baseWithFilter = baseCondition(true);
+    m_baseWithoutFilter = baseCondition(false);
+    setFilterSqlUsed(filterActive() && !filterProgram()->sqlPart().isEmpty());
+}
+
+std::shared_ptr<sql::Statement> SqlTable::statement(const QString &purpose, const QString &text)
+{
+    const QString key = purpose + u'\n' + text;
+    auto it = m_statements.find(key);
+    if (it != m_statements.end()) {
+        if (it.value()->isCursorOpen())
+            it.value()->closeCursor();
+        return it.value();
+    }
+    if (m_statements.size() >= kStatementCacheLimit)
+        m_statements.clear();
+    auto st = std::make_shared<sql::Statement>(*m_db);
+    st->prepare(text);
+    m_statements.insert(key, st);
+    return st;
+}
+
+void SqlTable::openCursor(std::shared_ptr<sql::Statement> &cursor, const QString &purpose,
+                          const SqlCondition &where, bool descending)
+{
+    const QString text = QStringLiteral("select ") + selectList() + QStringLiteral(" from ") +
+                         m_tableSql + where.whereClause() + orderBy(descending);
+    cursor = statement(purpose, text);
+    for (int i = 0; i < where.params.size(); ++i)
+        cursor->setParam(i, where.params[i]);
+    cursor->execute(m_db->readTransaction());
+}
+
+RowPtr SqlTable::rowFromValues(const QList<QVariant> &values) const
+{
+    RowPtr r = newRow();
+    for (int i = 0; i < m_selectFields.size() && i < values.size(); ++i) {
+        const QVariant &v = values[i];
+        r->values[m_selectFields[i]->index()] = Field::isNullValue(v) ? QVariant() : v;
+    }
+    return r;
+}
+
+// ---------------------------------------------------------------- reading
+
+void SqlTable::startReading(Anchor anchor, const QVariantList &key)
+{
+    if (m_forward)
+        m_forward->closeCursor();
+    if (m_backward)
+        m_backward->closeCursor();
+    m_forward.reset();
+    m_backward.reset();
+    m_backwardPending = false;
+    m_backwardKey.clear();
+    m_noRows = m_baseWithFilter.never;
+    if (m_noRows)
+        return;
+    switch (anchor) {
+    case Anchor::Start:
+        openCursor(m_forward, QStringLiteral("forward"), m_baseWithFilter, false);
+        break;
+    case Anchor::End:
+        m_backwardPending = true;
+        break;
+    case Anchor::AtKey: {
+        const SqlCondition from =
+            SqlCondition::tuple(seekColumns(), key, SqlCondition::Compare::GreaterOrEqual);
+        openCursor(m_forward, QStringLiteral("forward-from"),
+                   SqlCondition::all({m_baseWithFilter, from}), false);
+        m_backwardPending = true;
+        m_backwardKey = key;
+        break;
+    }
+    }
+}
+
+bool SqlTable::readRows(bool forward, int count, QList<RowPtr> &out)
+{
+    if (m_noRows)
+        return false;
+    if (!forward && m_backwardPending) {
+        m_backwardPending = false;
+        if (m_backwardKey.isEmpty()) {
+            openCursor(m_backward, QStringLiteral("backward"), m_baseWithFilter, true);
+        } else {
+            const SqlCondition before =
+                SqlCondition::tuple(seekColumns(), m_backwardKey, SqlCondition::Compare::Less);
+            openCursor(m_backward, QStringLiteral("backward-from"),
+                       SqlCondition::all({m_baseWithFilter, before}), true);
+        }
+    }
+    std::shared_ptr<sql::Statement> &cursor = forward ? m_forward : m_backward;
+    if (!cursor || !cursor->isCursorOpen())
+        return false;
+    QList<QList<QVariant>> raw;
+    const int n = cursor->fetch(count, raw);
+    for (const QList<QVariant> &values : raw)
+        out << rowFromValues(values);
+    return n == count && cursor->isCursorOpen();
+}
+
+// After our own write the open cursors may meet the written rows again: read on after the
+// last (before the first) buffered row with fresh queries.
+void SqlTable::sourceRowsChanged()
+{
+    if (!canSeek() || m_noRows)
+        return;
+    const QList<RowPtr> &rows = bufferRows();
+    if (rows.isEmpty())
+        return;
+    if (hasMoreAfter()) {
+        const SqlCondition after = SqlCondition::tuple(seekColumns(), orderKey(*rows.last()),
+                                                       SqlCondition::Compare::Greater);
+        openCursor(m_forward, QStringLiteral("forward-after"),
+                   SqlCondition::all({m_baseWithFilter, after}), false);
+    }
+    if (hasMoreBefore()) {
+        if (m_backward)
+            m_backward->closeCursor();
+        m_backward.reset();
+        m_backwardPending = true;
+        m_backwardKey = orderKey(*rows.first());
+    }
+}
+
+RowPtr SqlTable::findRow(const QList<Field *> &fields, const QVariantList &values,
+                         LocateOptions options, bool ignoreFilter)
+{
+    const QList<RowPtr> &rows = bufferRows();
+    if (!ignoreFilter && !hasMoreAfter() && !hasMoreBefore()) {
+        // Everything is read: look in the buffer.
+        for (const RowPtr &r : rows) {
+            bool match = true;
+            for (int i = 0; match && i < fields.size(); ++i) {
+                const QVariant have = r->values.value(fields[i]->index());
+                QVariant want = values.value(i);
+                const bool text =
+                    fields[i]->type() == FieldType::String || fields[i]->type() == FieldType::Memo;
+                if (text && options.partialKey && !Field::isNullValue(want)) {
+                    match = !Field::isNullValue(have) &&
+                            have.toString().startsWith(want.toString(), options.caseInsensitive
+                                                                            ? Qt::CaseInsensitive
+                                                                            : Qt::CaseSensitive);
+                    continue;
+                }
+                try {
+                    want = fields[i]->convert(want);
+                } catch (const DatabaseError &) {
+                    return {};
+                }
+                match = valuesEqual(have, want, options.caseInsensitive);
+            }
+            if (match)
+                return r;
+        }
+        return {};
+    }
+    for (Field *f : fields)
+        if (!f->isData() || isComputed(f) || f->type() == FieldType::Blob)
+            return Dataset::findRow(fields, values, options, ignoreFilter);
+    QList<SqlCondition> parts{ignoreFilter ? m_baseWithoutFilter : m_baseWithFilter};
+    for (int i = 0; i < fields.size(); ++i) {
+        Field *f = fields[i];
+        const QString col = quoted(f->name());
+        QVariant want = values.value(i);
+        const bool text = f->type() == FieldType::String || f->type() == FieldType::Memo;
+        if (text && !Field::isNullValue(want)) {
+            SqlCondition c;
+            const QString s = want.toString();
+            if (options.partialKey)
+                c.text = options.caseInsensitive ? QStringLiteral("UPPER(") + col +
+                                                       QStringLiteral(") STARTING WITH UPPER(?)")
+                                                 : col + QStringLiteral(" STARTING WITH ?");
+            else
+                c.text = options.caseInsensitive
+                             ? QStringLiteral("UPPER(") + col + QStringLiteral(") = UPPER(?)")
+                             : col + QStringLiteral(" = ?");
+            c.params << s;
+            parts << c;
+            continue;
+        }
+        try {
+            want = f->convert(want);
+        } catch (const DatabaseError &) {
+            return {};
+        }
+        parts << SqlCondition::equals(col, want);
+    }
+    const SqlCondition where = SqlCondition::all(parts);
+    if (where.never)
+        return {};
+    const bool filterOnRows = !ignoreFilter && clientFiltering();
+    std::shared_ptr<sql::Statement> st;
+    const QString text = QStringLiteral("select ") + selectList() + QStringLiteral(" from ") +
+                         m_tableSql + where.whereClause() + orderBy(false) +
+                         (filterOnRows ? QString() : QStringLiteral(" ROWS 1"));
+    st = statement(QStringLiteral("find"), text);
+    for (int i = 0; i < where.params.size(); ++i)
+        st->setParam(i, where.params[i]);
+    st->execute(m_db->readTransaction());
+    RowPtr found;
+    QList<QList<QVariant>> raw;
+    while (!found && st->isCursorOpen()) {
+        raw.clear();
+        if (st->fetch(filterOnRows ? 20 : 1, raw) == 0)
+            break;
+        for (const QList<QVariant> &values : raw) {
+            RowPtr r = rowFromValues(values);
+            computeFields(*r);
+            if (!filterOnRows || passesClientFilter(*r)) {
+                found = r;
+                break;
+            }
+        }
+    }
+    st->closeCursor();
+    return found;
+}
+
+void SqlTable::scanAllRows(const std::function<void(const Row &)> &visit)
+{
+    if (m_baseWithoutFilter.never)
+        return;
+    std::shared_ptr<sql::Statement> st;
+    openCursor(st, QStringLiteral("scan"), m_baseWithoutFilter, false);
+    bool computed = false;
+    for (Field *f : fields())
+        computed = computed || !f->isData();
+    QList<QList<QVariant>> raw;
+    while (st->isCursorOpen()) {
+        raw.clear();
+        if (st->fetch(500, raw) == 0)
+            break;
+        for (const QList<QVariant> &values : raw) {
+            RowPtr r = rowFromValues(values);
+            if (computed)
+                computeFields(*r);
+            visit(*r);
+        }
+    }
+    st->closeCursor();
+}
+
+int SqlTable::sourceRecordCount()
+{
+    if (clientFiltering())
+        return -1;
+    if (m_baseWithFilter.never)
+        return 0;
+    auto st = statement(QStringLiteral("count"), QStringLiteral("select count(*) from ") +
+                                                     m_tableSql + m_baseWithFilter.whereClause());
+    for (int i = 0; i < m_baseWithFilter.params.size(); ++i)
+        st->setParam(i, m_baseWithFilter.params[i]);
+    st->execute(m_db->readTransaction());
+    int n = 0;
+    if (st->next())
+        n = st->value(0).toInt();
+    st->closeCursor();
+    return n;
+}
+
+bool SqlTable::findKey(const QVariantList &values)
+{
+    const QList<Field *> order = Dataset::orderFields();
+    if (order.isEmpty())
+        raiseError(tr("У таблицы '%1' не задан порядок для поиска по ключу.").arg(m_tableName));
+    QStringList names;
+    for (int i = 0; i < values.size() && i < order.size(); ++i)
+        names << order[i]->name();
+    return locate(names.join(u';'), values.mid(0, names.size()));
+}
+
+// ---------------------------------------------------------------- writing
+
+QList<Field *> SqlTable::writableFields() const
+{
+    QList<Field *> out;
+    for (Field *f : m_selectFields)
+        if (!isComputed(f))
+            out << f;
+    return out;
+}
+
+void SqlTable::takeReturned(sql::Statement &st, Row &row) const
+{
+    for (int i = 0; i < m_selectFields.size() && i < st.columnCount(); ++i) {
+        const QVariant v = st.value(i);
+        row.values[m_selectFields[i]->index()] = Field::isNullValue(v) ? QVariant() : v;
+    }
+}
+
+void SqlTable::changedByAnotherUser() const
+{
+    throw DatabaseError(tr("Запись таблицы '%1' изменена или удалена другим пользователем. "
+                           "Обновите данные и повторите изменение.")
+                            .arg(m_tableName));
+}
+
+// The WHERE that finds the row as it was read.
+SqlCondition SqlTable::identifyRow(const Row &old, const QList<Field *> &changed) const
+{
+    QList<SqlCondition> parts;
+    QList<Field *> by;
+    if (m_updateMode == UpdateMode::WhereAll || m_keyFields.isEmpty()) {
+        for (Field *f : writableFields())
+            if (f->type() != FieldType::Memo && f->type() != FieldType::Blob)
+                by << f;
+        for (Field *k : m_keyFields)
+            if (!by.contains(k))
+                by << k;
+    } else {
+        by = m_keyFields;
+        for (Field *f : changed)
+            if (!by.contains(f) && f->type() != FieldType::Memo && f->type() != FieldType::Blob)
+                by << f;
+    }
+    for (Field *f : by)
+        parts << SqlCondition::equals(quoted(f->name()), old.values.value(f->index()));
+    return SqlCondition::all(parts);
+}
+
+void SqlTable::writeRow(const RowPtr &row, const Row *old, bool inserting)
+{
+    const QString returning = QStringLiteral(" RETURNING ") + selectList();
+    try {
+        sql::ScopedTransaction scope(*m_db);
+        if (inserting) {
+            QStringList cols, marks;
+            QList<QVariant> params;
+            for (Field *f : writableFields()) {
+                cols << quoted(f->name());
+                marks << QStringLiteral("?");
+                params << row->values.value(f->index());
+            }
+            auto st =
+                statement(QStringLiteral("insert"),
+                          QStringLiteral("insert into ") + m_tableSql + QStringLiteral(" (") +
+                              cols.join(QStringLiteral(", ")) + QStringLiteral(") values (") +
+                              marks.join(QStringLiteral(", ")) + QStringLiteral(")") + returning);
+            for (int i = 0; i < params.size(); ++i)
+                st->setParam(i, params[i]);
+            st->execute(scope.transaction());
+            takeReturned(*st, *row);
+        } else {
+            QList<Field *> changed;
+            for (Field *f : writableFields())
+                if (!valuesEqual(row->values.value(f->index()), old->values.value(f->index())))
+                    changed << f;
+            if (changed.isEmpty())
+                return;
+            QStringList sets;
+            QList<QVariant> params;
+            for (Field *f : changed) {
+                sets << quoted(f->name()) + QStringLiteral(" = ?");
+                params << row->values.value(f->index());
+            }
+            const SqlCondition where = identifyRow(*old, changed);
+            auto st = statement(
+                QStringLiteral("update"),
+                QStringLiteral("update ") + m_tableSql + QStringLiteral(" set ") +
+                    sets.join(QStringLiteral(", ")) + where.whereClause() +
+                    (m_keyFields.isEmpty() ? QStringLiteral(" ROWS 1") : QString()) + returning);
+            params += where.params;
+            for (int i = 0; i < params.size(); ++i)
+                st->setParam(i, params[i]);
+            st->execute(scope.transaction());
+            if (st->rowsAffected() == 0)
+                changedByAnotherUser();
+            takeReturned(*st, *row);
+        }
+        scope.commit();
+    } catch (const sql::SqlError &e) {
+        if (e.isUpdateConflict())
+            throw DatabaseError(tr("Запись таблицы '%1' сейчас изменяет другой пользователь. "
+                                   "Повторите попытку позже.")
+                                    .arg(m_tableName),
+                                e.message());
+        throw;
+    }
+}
+
+void SqlTable::eraseRow(const RowPtr &row)
+{
+    try {
+        sql::ScopedTransaction scope(*m_db);
+        const SqlCondition where = identifyRow(*row, {});
+        auto st = statement(QStringLiteral("delete"),
+                            QStringLiteral("delete from ") + m_tableSql + where.whereClause() +
+                                (m_keyFields.isEmpty() ? QStringLiteral(" ROWS 1") : QString()));
+        for (int i = 0; i < where.params.size(); ++i)
+            st->setParam(i, where.params[i]);
+        st->execute(scope.transaction());
+        if (st->rowsAffected() == 0)
+            changedByAnotherUser();
+        scope.commit();
+    } catch (const sql::SqlError &e) {
+        if (e.isUpdateConflict())
+            throw DatabaseError(tr("Запись таблицы '%1' сейчас изменяет другой пользователь. "
+                                   "Повторите попытку позже.")
+                                    .arg(m_tableName),
+                                e.message());
+        throw;
+    }
+}
+
+} // namespace ds

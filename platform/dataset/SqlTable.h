@@ -1,0 +1,128 @@
+#pragma once
+// A database table as a dataset. Rows are read in pages through the database's read
+// transaction as they are needed, never the whole table: from the start, or around a key
+// (first page after it, earlier rows backward) for last, locate and refresh; the order is the
+// index fields plus the key, so every page is one indexed query. Master values, range and the
+// translatable part of the filter narrow the SQL itself (bound parameters only; only the
+// table's own column names go into SQL text). Posts and deletes run in a scoped transaction:
+// inserts send the key as given (null for keys the server assigns) and take the stored row
+// back through RETURNING; updates and deletes find their row by the key plus the values the
+// changed columns had when read (or by all columns) and fail with a clear message when
+// another user changed or deleted it.
+
+#include "platform/dataset/Dataset.h"
+#include "platform/dataset/SqlCondition.h"
+
+#include <QHash>
+#include <QSet>
+#include <memory>
+
+namespace sql {
+class Database;
+class Statement;
+} // namespace sql
+
+namespace ds {
+
+class SqlTable : public Dataset
+{
+    Q_OBJECT
+public:
+    explicit SqlTable(QObject *parent = nullptr);
+    ~SqlTable() override;
+
+    sql::Database *database() const { return m_db; }
+    void setDatabase(sql::Database *db); // only while closed
+    QString tableName() const { return m_tableName; }
+    void setTableName(const QString &name); // only while closed
+    UpdateMode updateMode() const { return m_updateMode; }
+    void setUpdateMode(UpdateMode mode) { m_updateMode = mode; }
+    // The key columns ("A;B"); the table's primary key when not given.
+    QString keyFieldNames() const;
+    void setKeyFieldNames(const QString &names);
+    bool canModify() const override;
+
+    // Moves to the first record whose leading index fields equal the values (the classic
+    // find-by-key); false when there is none.
+    bool findKey(const QVariantList &values);
+
+    // Rows read per page (default 50).
+    using Dataset::pageSize;
+    using Dataset::setPageSize;
+
+protected:
+    void openSource() override;
+    void closeSource() override;
+    void startReading(Anchor anchor, const QVariantList &key) override;
+    bool readRows(bool forward, int count, QList<RowPtr> &out) override;
+    bool canSeek() const override;
+    QList<Field *> seekFields() const override;
+    QList<Field *> identityFields() const override;
+    QList<Field *> orderFields() const override;
+    void writeRow(const RowPtr &row, const Row *old, bool inserting) override;
+    void eraseRow(const RowPtr &row) override;
+    RowPtr findRow(const QList<Field *> &fields, const QVariantList &values, LocateOptions options,
+                   bool ignoreFilter) override;
+    void scanAllRows(const std::function<void(const Row &)> &visit) override;
+    int sourceRecordCount() override;
+    void sourceConditionsChanged() override;
+    void sourceRowsChanged() override;
+    void checkOrderFields(const QList<Field *> &fields) const override;
+    QString filterColumn(const Field &field) const override;
+
+    // Conditions of a clone that stay as they were when it opened: column = value.
+    void setFixedConditions(const QList<QPair<QString, QVariant>> &equalities, bool noRows);
+
+private:
+    struct ColumnMeta
+    {
+        QString name;
+        bool computed = false;
+        bool nullable = true;
+        FieldType type = FieldType::Unknown;
+        int size = 0;
+    };
+
+    void readMetadata();
+    QString quoted(const QString &column) const;
+    QString selectList() const;
+    QString orderBy(bool descending) const;
+    QList<SqlCondition::Column> seekColumns() const;
+    SqlCondition baseCondition(bool withFilter) const;
+    bool clientFiltering() const;
+    std::shared_ptr<sql::Statement> statement(const QString &purpose, const QString &text);
+    void openCursor(std::shared_ptr<sql::Statement> &cursor, const QString &purpose,
+                    const SqlCondition &where, bool descending);
+    RowPtr rowFromValues(const QList<QVariant> &values) const;
+    void takeReturned(sql::Statement &st, Row &row) const;
+    QList<Field *> writableFields() const;
+    bool isComputed(const Field *field) const;
+    SqlCondition identifyRow(const Row &old, const QList<Field *> &changed) const;
+    [[noreturn]] void changedByAnotherUser() const;
+
+    sql::Database *m_db = nullptr;
+    QString m_tableName;
+    QString m_tableSql; // the quoted name as the server spells it
+    UpdateMode m_updateMode = UpdateMode::WhereKeyAndChanged;
+    QString m_keyFieldNames;
+    QList<ColumnMeta> m_columns;
+    QStringList m_primaryKey;
+    QString m_metaFor; // table name the metadata was read for
+
+    QList<Field *> m_selectFields; // data fields in select-list order
+    QList<Field *> m_keyFields;
+
+    SqlCondition m_baseWithFilter;
+    SqlCondition m_baseWithoutFilter;
+    QList<QPair<QString, QVariant>> m_fixed;
+    bool m_fixedNoRows = false;
+
+    std::shared_ptr<sql::Statement> m_forward;
+    std::shared_ptr<sql::Statement> m_backward;
+    bool m_backwardPending = false;
+    QVariantList m_backwardKey; // empty: from the end
+    bool m_noRows = false;
+    QHash<QString, std::shared_ptr<sql::Statement>> m_statements;
+};
+
+} // namespace ds
