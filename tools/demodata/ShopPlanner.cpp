@@ -432,7 +432,8 @@ ShopPlan ShopPlanner::plan(const PlanOptions &options)
             const auto v = std::lower_bound(habit.visits.begin(), habit.visits.end(), e.day);
             if (v != habit.visits.end()) {
                 e.payDay = *v;
-                e.paySum = e.amount * e.price * (100 - good.interest) / 100;
+                // As the payout computes it: the quantity times the consignor's price.
+                e.paySum = e.amount * (e.price * double(100 - good.interest) / 100.0);
             }
         }
         plan.events.insert(plan.events.end(), timeline.begin(), timeline.end());

@@ -9,6 +9,7 @@
 #include "platform/sql/ScriptRunner.h"
 #include "platform/sql/SqlError.h"
 #include "tools/demodata/ConsistencyChecks.h"
+#include "tools/demodata/LoadSettings.h"
 #include "tools/demodata/ShopPlanner.h"
 #include "tools/demodata/ShopWriter.h"
 
@@ -68,8 +69,17 @@ int main(int argc, char *argv[])
     const QCommandLineOption checkOption(
         QStringLiteral("check"),
         QStringLiteral("Check the written shop against its consistency rules."));
-    parser.addOptions(
-        {seedOption, scaleOption, batchOption, forceOption, noStatsOption, checkOption});
+    const QCommandLineOption syncOption(
+        QStringLiteral("sync-load"),
+        QStringLiteral("Keep forced writes on while loading (slower; they are on afterwards "
+                       "either way)."));
+    const QCommandLineOption cacheOption(
+        QStringLiteral("cache-pages"),
+        QStringLiteral("Page cache of the engine while loading (default 0: the engine's own); "
+                       "the database keeps the engine's default afterwards."),
+        QStringLiteral("n"), QStringLiteral("0"));
+    parser.addOptions({seedOption, scaleOption, batchOption, forceOption, noStatsOption,
+                       checkOption, syncOption, cacheOption});
     parser.process(app);
 
     const QStringList args = parser.positionalArguments();
@@ -94,6 +104,13 @@ int main(int argc, char *argv[])
         say(QStringLiteral("mercat-demodata: --rows-per-commit takes a positive number"));
         return 2;
     }
+
+    const int cachePages = parser.value(cacheOption).toInt(&ok);
+    if (!ok || cachePages < 0) {
+        say(QStringLiteral("mercat-demodata: --cache-pages takes a number of pages"));
+        return 2;
+    }
+    const bool syncLoad = parser.isSet(syncOption);
 
     const QFileInfo output(args.first());
     if (output.exists()) {
@@ -129,6 +146,12 @@ int main(int argc, char *argv[])
         params.serverName = output.absoluteFilePath();
         params.user = QStringLiteral("SYSDBA");
         sql::ScriptRunner::createDatabase(params, schemaScripts());
+        // A bulk load need not wait for the disk at every page; the file gets the settings
+        // of a new database back once it is written.
+        if (!syncLoad)
+            LoadSettings::setForcedWrites(params.serverName, false);
+        if (cachePages > 0)
+            LoadSettings::setCachePages(params.serverName, cachePages);
         sql::Database db;
         db.attach(params);
         say(QStringLiteral("created %1 in %2").arg(params.serverName, seconds(timer)));
@@ -152,8 +175,15 @@ int main(int argc, char *argv[])
             say(QStringLiteral("index statistics in %1").arg(seconds(timer)));
         }
 
+        db.detach();
+        if (!syncLoad)
+            LoadSettings::setForcedWrites(params.serverName, true);
+        if (cachePages > 0)
+            LoadSettings::setCachePages(params.serverName, 0);
+
         int broken = 0;
         if (parser.isSet(checkOption)) {
+            db.attach(params);
             const QDate paidUpTo = plan.lastDay.addDays(-plan.unpaidDays);
             for (const ConsistencyCheck &check : ConsistencyChecks::all()) {
                 timer.restart();
@@ -166,8 +196,8 @@ int main(int argc, char *argv[])
                              seconds(timer)));
                 broken += n != 0;
             }
+            db.detach();
         }
-        db.detach();
         say(QStringLiteral("done in %1, %2 MB")
                 .arg(seconds(total))
                 .arg(double(QFileInfo(params.serverName).size()) / 1048576.0, 0, 'f', 0));

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The reference database "a ten-year shop" and the benchmarks of the server procedures
+# (bench/README.md).
+#   scripts/bench.sh make-db [generator options]   makes bench/data/reference.fdb
+#   scripts/bench.sh run [benchmark options]       times the procedures against their targets
+# Builds what it needs (Release) into build-bench/, or $MERCAT_BENCH_BUILD_DIR.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${MERCAT_BENCH_BUILD_DIR:-$root/build-bench}
+db=${MERCAT_REFERENCE_DB:-$root/bench/data/reference.fdb}
+
+build_targets() {
+  if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMERCAT_BUILD_TESTS=OFF \
+      >/dev/null
+  fi
+  cmake --build "$build" --target "$@" >/dev/null
+}
+
+command=${1:-}
+[ $# -gt 0 ] && shift
+case "$command" in
+  make-db)
+    build_targets mercat-demodata
+    mkdir -p "$(dirname "$db")"
+    exec "$build/bin/mercat-demodata" "$db" --force "$@"
+    ;;
+  run)
+    [ -f "$db" ] || { echo "bench: no $db; run: scripts/bench.sh make-db" >&2; exit 2; }
+    build_targets mercat-bench-procedures
+    exec "$build/bin/mercat-bench-procedures" "$db" "$@"
+    ;;
+  *)
+    echo "usage: scripts/bench.sh make-db [--seed N] [--scale F] [--check]" >&2
+    echo "       scripts/bench.sh run [--repeat N] [--goods N] [--no-isql] [--markdown]" >&2
+    exit 2
+    ;;
+esac
