@@ -46,6 +46,8 @@ QStringList objectsOf(sql::Database &db)
         "union all select 'exception ' || trim(rdb$exception_name) from rdb$exceptions "
         "union all select 'sequence ' || trim(rdb$generator_name) from rdb$generators where "
         "rdb$system_flag = 0 "
+        "union all select 'grant ' || trim(rdb$privilege) || ' on ' || trim(rdb$relation_name) "
+        "  || ' to ' || trim(rdb$user) from rdb$user_privileges where rdb$user <> 'SYSDBA' "
         "order by 1");
     sql::Transaction tr(db, sql::TransactionMode::ReadOnly);
     tr.start();
@@ -98,6 +100,9 @@ private slots:
     void shouldKeepCodesAndRanges();
 
     void shouldKeepCurrentStockEqualToSumOfMovements();
+
+    void shouldLetSellerRoleKeepBooksButNotWriteServerKeptTables_data();
+    void shouldLetSellerRoleKeepBooksButNotWriteServerKeptTables();
 
 private:
     // A consignor with one receipt and one good received into the main department.
@@ -881,6 +886,86 @@ void tst_schema::shouldKeepCurrentStockEqualToSumOfMovements()
                      {goods.at(0), store})
                  .toInt(),
              0);
+}
+
+// --- the role of the shop's staff -------------------------------------------------------
+
+void tst_schema::shouldLetSellerRoleKeepBooksButNotWriteServerKeptTables_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<bool>("allowed");
+    const QString seller = QStringLiteral("SELLER");
+    auto row = [&](const char *name, const QString &role, const char *sql, bool ok) {
+        QTest::newRow(name) << role << QString::fromUtf8(sql) << ok;
+    };
+    row("new consignor", seller,
+        "insert into CLIENT (ID, NAME, TYPE) select max(ID) + 1, 'Петров', '1' from CLIENT", true);
+    row("new receipt", seller,
+        "insert into INVOICE (INVNUMBER, CLIENT) select max(INVNUMBER) + 1, 1 from INVOICE where "
+        "CLIENT = 1",
+        true);
+    row("new good", seller,
+        "insert into GOOD (CLIENTNUMBER, CLIENT, INVOICE, NAME, MEASURE, INTEREST, CODE) "
+        "select max(CLIENTNUMBER) + 1, 1, min(INVOICE), 'Шапка', 1, 10, 'Ш' from GOOD where CLIENT "
+        "= 1",
+        true);
+    row("sale", seller,
+        "insert into MOVING (OPERATION, OPDATE, GOOD, DEPART, AMOUNT, PRICE) "
+        "select 2, current_date, min(GOODID), 1, 1, 100 from GOOD",
+        true);
+    row("repricing", seller,
+        "insert into PRICE (GOOD, SETDATE, PRICE, FIRSTPRICE) select min(GOODID), current_date, "
+        "90, '0' from GOOD",
+        true);
+    row("settings", seller, "update CONFIG set OWNER = 'Комиссионный магазин'", true);
+    row("label style", seller, "update BARSTYLE set NUMCOLS = 4", true);
+    row("refused number", seller, "insert into CLIENT (ID, NAME, TYPE) values (1, 'Дубль', '1')",
+        false);
+    row("stock of a good", seller, "execute procedure GOODSTATE(1, null, null)", true);
+    row("stock list", seller, "select * from AmountReport('C', null, null)", true);
+    row("statement of sums due", seller, "select * from PaymentReport(null, null, null)", true);
+    row("payout", seller, "execute procedure PAYMENT(1, null, null, current_date)", true);
+    row("repricing of all", seller, "execute procedure RECALCPRICES(null, 5, current_date)", true);
+    row("version record", seller, "select * from R_Version", true);
+    row("deleting a consignor", seller, "delete from CLIENT where ID = 1", true);
+    row("changing the version", seller, "update R_Version set COUNTER = 1", false);
+    row("writing the stock", seller, "delete from STOCK", false);
+    row("the stock's own procedure", seller, "execute procedure STOCK_ADD(1, 1, 5)", false);
+    row("changing the structure", seller, "create table X (A integer)", false);
+    row("no role", QString(), "select count(*) from CLIENT", false);
+}
+
+void tst_schema::shouldLetSellerRoleKeepBooksButNotWriteServerKeptTables()
+{
+    QFETCH(QString, role);
+    QFETCH(QString, statement);
+    QFETCH(bool, allowed);
+    ShopDb &s = *m_shop;
+    s.exec(QStringLiteral("grant SELLER to ANNA"));
+    // The embedded engine takes the user name as given and checks its privileges.
+    sql::ConnectParams params = s.temp().params();
+    params.user = QStringLiteral("ANNA");
+    params.role = role;
+    sql::Database anna;
+    anna.attach(params);
+    sql::Transaction tr(anna, sql::TransactionMode::ReadWrite);
+    tr.start();
+    QString error;
+    try {
+        sql::Statement st(anna);
+        st.prepare(statement, &tr);
+        st.execute(tr);
+        if (st.isSelect())
+            while (st.next()) {
+            }
+    } catch (const sql::SqlError &e) {
+        error = e.message();
+    }
+    tr.rollback();
+    anna.detach();
+    QVERIFY2(error.isEmpty() == allowed,
+             qPrintable(error.isEmpty() ? QStringLiteral("allowed") : error));
 }
 
 QTEST_GUILESS_MAIN(tst_schema)
