@@ -1,0 +1,112 @@
+#include "app/shell/StandardErrorFormatters.h"
+
+#include "app/shell/DecodeEscapes.h"
+#include "app/shell/TErrorHandler.h"
+#include "platform/dataset/DatabaseError.h"
+#include "platform/errors/EAnyError.h"
+#include "platform/errors/ESystemError.h"
+#include "platform/sql/SqlError.h"
+
+namespace {
+
+// The code of an entry that does not come from the server: the category of our client
+// layer's error in the high byte, its code in the low byte.
+int engineCode(const sql::SqlError &error)
+{
+    return (int(error.category()) & 0xFF) << 8 | (error.code() & 0xFF);
+}
+
+QString withoutLineEnd(const QString &text)
+{
+    if (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
+        return text.left(text.size() - 1);
+    return text;
+}
+
+} // namespace
+
+void FormatAnyError(const std::exception &error, TErrorHandler &handler)
+{
+    const auto &e = dynamic_cast<const EAnyError &>(error);
+    handler.setTitleMessage(DecodeEscapes(e.title()));
+    handler.setMessage(DecodeEscapes(e.message()));
+    handler.setDescriptionText(DecodeEscapes(e.details()));
+    handler.setSaveLog(!e.details().isEmpty());
+}
+
+void FormatSystemError(const std::exception &error, TErrorHandler &handler)
+{
+    const auto &e = dynamic_cast<const ESystemError &>(error);
+    handler.setTitleMessage(QStringLiteral("Системная ошибка:"));
+    handler.setMessage(e.message());
+    handler.setDescriptionText(QStringLiteral("Ошибка %1: %2").arg(e.code()).arg(e.systemText()));
+    handler.setSaveLog(true);
+}
+
+void FormatDatabaseError(const std::exception &error, TErrorHandler &handler)
+{
+    // The dataset layer's errors may carry details (the server's own text behind a refused
+    // post); they are shown on request but, as for every error of this kind, not logged.
+    const auto &e = dynamic_cast<const ds::DatabaseError &>(error);
+    handler.setTitleMessage(QStringLiteral("Ошибка при работе с данными:"));
+    handler.setMessage(e.message());
+    handler.setDescriptionText(e.details());
+    handler.setSaveLog(false);
+}
+
+void FormatEngineError(const std::exception &error, TErrorHandler &handler)
+{
+    const auto &e = dynamic_cast<const sql::SqlError &>(error);
+    handler.setTitleMessage(QStringLiteral("Ошибка при работе с базой данных:"));
+
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < e.entries().size(); ++i) {
+        if (!withoutLineEnd(e.entries().at(i).message).isEmpty())
+            last = i;
+    }
+
+    QString message;
+    QStringList details;
+    QString lastMessage;
+    for (qsizetype i = 0; i <= last; ++i) {
+        const sql::SqlErrorEntry &entry = e.entries().at(i);
+        const QString text = withoutLineEnd(entry.message);
+        if (text.isEmpty())
+            continue;
+        if (message.isEmpty() && handler.hasTranslation() &&
+            (i == last || entry.errorNumber != 0)) {
+            message = handler.TranslateDBMessage(entry.message);
+            if (message.isEmpty())
+                message = text;
+        }
+        if (entry.errorNumber != 0) {
+            details << QStringLiteral("Ошибка сервера %1: %2")
+                           .arg(entry.errorNumber)
+                           .arg(text.trimmed());
+        } else {
+            const int code = engineCode(e);
+            details << QStringLiteral("Ошибка BDE %1 (категория: %2, код: %3): %4")
+                           .arg(code)
+                           .arg(code >> 8)
+                           .arg(code & 0xFF)
+                           .arg(text.trimmed());
+        }
+        lastMessage = text;
+    }
+    if (message.isEmpty()) {
+        message = lastMessage;
+        handler.setSaveLog(true);
+    }
+    handler.setMessage(message);
+    handler.setDescription(details);
+}
+
+QList<TrEH> StandardErrorFormatters()
+{
+    return {
+        TrEH{QStringLiteral("EAnyError"), FormatAnyError},
+        TrEH{QStringLiteral("ESystemError"), FormatSystemError},
+        TrEH{QStringLiteral("ds::DatabaseError"), FormatDatabaseError},
+        TrEH{QStringLiteral("sql::SqlError"), FormatEngineError},
+    };
+}
