@@ -78,6 +78,19 @@ void SqlTable::setFixedConditions(const QList<QPair<QString, QVariant>> &equalit
     m_fixedNoRows = noRows;
 }
 
+QList<QPair<QString, QVariant>> SqlTable::cloneConditions(bool &noRows) const
+{
+    QList<QPair<QString, QVariant>> out = m_fixed;
+    noRows = m_fixedNoRows;
+    const MasterRestriction &m = masterRestriction();
+    if (m.active) {
+        noRows = noRows || m.empty;
+        for (int i = 0; i < m.fields.size(); ++i)
+            out << qMakePair(m.fields[i]->name(), m.values[i]);
+    }
+    return out;
+}
+
 // ---------------------------------------------------------------- metadata
 
 void SqlTable::readMetadata()
@@ -168,7 +181,12 @@ void SqlTable::openSource()
         columns << ColumnDesc{c.name, c.type, c.size, c.nullable};
     bindColumns(columns);
     const QStringList keyNames = keyFieldNames().split(u';', Qt::SkipEmptyParts);
-    for (const QString &k : keyNames) {
+    // Key and index columns the definitions left out are needed all the same.
+    QStringList needed = keyNames;
+    for (const QString &name : indexFieldNames().split(u';', Qt::SkipEmptyParts))
+        if (!findField(name.trimmed()))
+            needed << name.trimmed();
+    for (const QString &k : needed) {
         if (findField(k))
             continue;
         bool found = false;
@@ -178,7 +196,7 @@ void SqlTable::openSource()
                 found = true;
             }
         if (!found)
-            raiseError(tr("В таблице '%1' нет ключевого столбца '%2'.").arg(m_tableName, k));
+            raiseError(tr("В таблице '%1' нет столбца '%2'.").arg(m_tableName, k));
     }
     m_selectFields = dataFields();
     m_keyFields.clear();

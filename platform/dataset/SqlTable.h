@@ -74,6 +74,10 @@ protected:
     void setFixedConditions(const QList<QPair<QString, QVariant>> &equalities, bool noRows);
 
 private:
+    friend class CloneTable;
+    // The conditions that make the rows this table shows now: master values and fixed ones.
+    QList<QPair<QString, QVariant>> cloneConditions(bool &noRows) const;
+
     struct ColumnMeta
     {
         QString name;
