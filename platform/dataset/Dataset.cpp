@@ -453,6 +453,8 @@ void Dataset::enableControls()
 
 const Row *Dataset::activeRow() const
 {
+    if (m_viewRow)
+        return m_viewRow;
     switch (m_state) {
     case DatasetState::CalcFields:
     case DatasetState::Filter:
@@ -500,6 +502,34 @@ QVariant Dataset::bufferValue(int index, int fieldIndex) const
     if (fieldIndex < 0 || fieldIndex >= r->values.size())
         return {};
     return r->values[fieldIndex];
+}
+
+QVariant Dataset::rowValue(const RowPtr &row, const Field &field) const
+{
+    if (!row || field.index() < 0)
+        return {};
+    const Row *r =
+        (isEditing() && (row == m_oldRow || row == m_editRow)) ? m_editRow.get() : row.get();
+    return r->values.value(field.index());
+}
+
+QString Dataset::rowText(const RowPtr &row, const Field &field, bool displayText) const
+{
+    if (!row || field.index() < 0)
+        return {};
+    const Row *r =
+        (isEditing() && (row == m_oldRow || row == m_editRow)) ? m_editRow.get() : row.get();
+    const Row *saved = m_viewRow;
+    m_viewRow = r;
+    QString text;
+    try {
+        text = displayText ? field.displayText() : field.editText();
+    } catch (...) {
+        m_viewRow = saved;
+        throw;
+    }
+    m_viewRow = saved;
+    return text;
 }
 
 void Dataset::setFieldValue(Field &field, const QVariant &value)

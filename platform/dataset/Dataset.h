@@ -169,6 +169,11 @@ public:
     bool setCurrentIndex(int index);
     // The value of a field in buffer row index (the edited values for the current record).
     QVariant bufferValue(int index, int fieldIndex) const;
+    RowPtr bufferRow(int index) const { return m_rows.value(index); }
+    // A field's value and its display (or edit) text in a given row, read as if that row were
+    // the current one (the edited values for the record being edited), without moving.
+    QVariant rowValue(const RowPtr &row, const Field &field) const;
+    QString rowText(const RowPtr &row, const Field &field, bool displayText) const;
     // Whether rows exist after / before the buffered ones that are not read yet.
     bool hasMoreAfter() const { return isActive() && !m_atEnd; }
     bool hasMoreBefore() const { return isActive() && !m_atStart; }
@@ -322,11 +327,12 @@ private:
     int m_cur = -1;
     bool m_bof = true;
     bool m_eof = true;
-    bool m_atStart = true;    // no rows exist before m_rows[0]
-    bool m_atEnd = true;      // no rows exist after the last buffered row
-    RowPtr m_editRow;         // the record being edited or inserted
-    RowPtr m_oldRow;          // the buffer row being edited
-    Row *m_tempRow = nullptr; // row of the CalcFields / Filter state
+    bool m_atStart = true;                  // no rows exist before m_rows[0]
+    bool m_atEnd = true;                    // no rows exist after the last buffered row
+    RowPtr m_editRow;                       // the record being edited or inserted
+    RowPtr m_oldRow;                        // the buffer row being edited
+    Row *m_tempRow = nullptr;               // row of the CalcFields / Filter state
+    mutable const Row *m_viewRow = nullptr; // row read by rowText
     bool m_modified = false;
     bool m_readOnly = false;
     bool m_autoCalcFields = true;
