@@ -79,6 +79,7 @@ std::vector<ProcedureBench::Case> ProcedureBench::cases() const
     const QVariant day = m_options.curDate;
     const QVariant none;
     const QVariant halfYearAgo = m_options.curDate.addMonths(-6).addDays(1);
+    const QVariant halfYearBack = m_options.curDate.addMonths(-6);
     std::vector<Case> list;
 
     Case perGood{QStringLiteral("GOODSTATE + GOODHISTORY"),
@@ -123,12 +124,26 @@ std::vector<ProcedureBench::Case> ProcedureBench::cases() const
                     {{{QStringLiteral("D"), none, day}}},
                     true});
 
+    // The stock list of a past day undoes the movements since: the further back, the more.
+    list.push_back({QStringLiteral("AmountReport 'C', whole shop, half a year back"),
+                    QStringLiteral("whole"),
+                    -1,
+                    {amountReport},
+                    {{{QStringLiteral("C"), none, halfYearBack}}},
+                    true});
+
     const QString debts = QStringLiteral("execute procedure DEBTS(?, ?)");
     list.push_back({QStringLiteral("DEBTS, all consignors"),
                     QStringLiteral("whole"),
                     1000,
                     {debts},
                     {{{none, day}}},
+                    false});
+    list.push_back({QStringLiteral("DEBTS, all consignors, half a year back"),
+                    QStringLiteral("whole"),
+                    -1,
+                    {debts},
+                    {{{none, halfYearBack}}},
                     false});
     Case debtsOne{
         QStringLiteral("DEBTS, one consignor"), QStringLiteral("per call"), -1, {debts}, {}, false};

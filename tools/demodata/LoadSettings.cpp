@@ -85,13 +85,4 @@ void LoadSettings::setForcedWrites(const QString &databasePath, bool on)
                       static_cast<unsigned char>(on ? isc_spb_prp_wm_sync : isc_spb_prp_wm_async)});
 }
 
-void LoadSettings::setCachePages(const QString &databasePath, int pages)
-{
-    const quint32 n = quint32(pages < 0 ? 0 : pages);
-    changeProperties(databasePath, {isc_spb_prp_page_buffers, static_cast<unsigned char>(n & 0xFF),
-                                    static_cast<unsigned char>((n >> 8) & 0xFF),
-                                    static_cast<unsigned char>((n >> 16) & 0xFF),
-                                    static_cast<unsigned char>(n >> 24)});
-}
-
 } // namespace demodata

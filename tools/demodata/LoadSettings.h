@@ -1,8 +1,8 @@
 #pragma once
-// Settings of a database file that only matter while it is loaded in bulk: forced (synchronous)
-// page writes and the page cache kept in its header. Set through Firebird's services manager
-// on the embedded engine, with no attachment open to the file; the generator turns them to
-// the fast side for the load and back to a new database's own values afterwards.
+// A setting of a database file that only matters while it is loaded in bulk: forced
+// (synchronous) page writes. Set through Firebird's services manager on the embedded engine,
+// with no attachment open to the file; the generator turns them off for the load and on again
+// afterwards, as a new database has them.
 
 #include <QString>
 
@@ -13,8 +13,6 @@ class LoadSettings
 public:
     // Every page write waits for the disk (a new database's default) or not.
     static void setForcedWrites(const QString &databasePath, bool on);
-    // Pages of cache the engine takes for the database; 0: the server's default.
-    static void setCachePages(const QString &databasePath, int pages);
 };
 
 } // namespace demodata

@@ -73,13 +73,8 @@ int main(int argc, char *argv[])
         QStringLiteral("sync-load"),
         QStringLiteral("Keep forced writes on while loading (slower; they are on afterwards "
                        "either way)."));
-    const QCommandLineOption cacheOption(
-        QStringLiteral("cache-pages"),
-        QStringLiteral("Page cache of the engine while loading (default 0: the engine's own); "
-                       "the database keeps the engine's default afterwards."),
-        QStringLiteral("n"), QStringLiteral("0"));
     parser.addOptions({seedOption, scaleOption, batchOption, forceOption, noStatsOption,
-                       checkOption, syncOption, cacheOption});
+                       checkOption, syncOption});
     parser.process(app);
 
     const QStringList args = parser.positionalArguments();
@@ -105,11 +100,6 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    const int cachePages = parser.value(cacheOption).toInt(&ok);
-    if (!ok || cachePages < 0) {
-        say(QStringLiteral("mercat-demodata: --cache-pages takes a number of pages"));
-        return 2;
-    }
     const bool syncLoad = parser.isSet(syncOption);
 
     const QFileInfo output(args.first());
@@ -150,8 +140,6 @@ int main(int argc, char *argv[])
         // of a new database back once it is written.
         if (!syncLoad)
             LoadSettings::setForcedWrites(params.serverName, false);
-        if (cachePages > 0)
-            LoadSettings::setCachePages(params.serverName, cachePages);
         sql::Database db;
         db.attach(params);
         say(QStringLiteral("created %1 in %2").arg(params.serverName, seconds(timer)));
@@ -178,8 +166,6 @@ int main(int argc, char *argv[])
         db.detach();
         if (!syncLoad)
             LoadSettings::setForcedWrites(params.serverName, true);
-        if (cachePages > 0)
-            LoadSettings::setCachePages(params.serverName, 0);
 
         int broken = 0;
         if (parser.isSet(checkOption)) {
