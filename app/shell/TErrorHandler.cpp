@@ -173,10 +173,18 @@ void TErrorHandler::PrepareError(std::exception_ptr error)
         className = ErrorClassName(e);
         const QList<TrEH> formatters = ErrorFormatters();
         for (const TrEH &entry : formatters) {
-            if (entry.className.compare(className, Qt::CaseInsensitive) == 0) {
+            if (entry.className.compare(className, Qt::CaseInsensitive) != 0)
+                continue;
+            // A formatter that fails leaves the error to the general text below.
+            try {
                 entry.formatter(e, *this);
                 return;
+            } catch (...) {
+                m_message.clear();
+                m_description.clear();
+                m_saveLog = false;
             }
+            break;
         }
         errorMessage = QString::fromUtf8(e.what());
     } catch (...) {

@@ -1,0 +1,834 @@
+// The error handler: the title, message, details and log decision of each error kind (the
+// database engine's error taken from a real Firebird database), the translation of engine
+// messages, the log entry and where it goes, the silent abort, and errors that escape event
+// handlers or are reported through the program's entry points.
+
+#include "app/shell/ErrorFormatterRegistry.h"
+#include "app/shell/ShowError.h"
+#include "app/shell/TErrorHandler.h"
+#include "app/shell/TrApplication.h"
+#include "fixtures/TempDatabase.h"
+#include "platform/dataset/DatabaseError.h"
+#include "platform/errors/AbortError.h"
+#include "platform/errors/EAnyError.h"
+#include "platform/errors/ESystemError.h"
+#include "platform/sql/SqlError.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtTest>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+Q_DECLARE_METATYPE(std::exception_ptr)
+
+// A program error class of its own that nobody registered a formatter for.
+class RefusedDatabaseError : public EAnyError
+{
+public:
+    using EAnyError::EAnyError;
+};
+
+namespace {
+
+const QString kAdvice = QStringLiteral("\r\rЕсли это сообщение будет появляться еще,\r"
+                                       "обратитесь к программисту.");
+
+template<class E> std::exception_ptr errorOf(const E &e)
+{
+    return std::make_exception_ptr(e);
+}
+
+sql::SqlError engineError(const QList<sql::SqlErrorEntry> &entries)
+{
+    return sql::SqlError(entries);
+}
+
+QString fileText(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+void writeFile(const QString &path, const QString &text)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text.toUtf8());
+}
+
+// Closes every modal window that comes up while it lives and remembers what it saw.
+class ModalWatcher
+{
+public:
+    ModalWatcher()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget *w = QApplication::activeModalWidget();
+            if (!w)
+                return;
+            ++shown;
+            if (auto *box = qobject_cast<QMessageBox *>(w))
+                texts << box->text();
+            else
+                texts << w->metaObject()->className();
+            if (auto *dlg = qobject_cast<QDialog *>(w))
+                dlg->reject();
+            else
+                w->close();
+        });
+        m_timer.start(10);
+    }
+
+    int shown = 0;
+    QStringList texts;
+
+private:
+    QTimer m_timer;
+};
+
+// The sql::SqlError of a real primary key violation.
+std::exception_ptr uniqueViolation(TempDatabase &db, sql::SqlError *copy = nullptr)
+{
+    db.exec(QStringLiteral("create table T_ERR (ID integer not null primary key, "
+                           "NAME varchar(20));"));
+    db.scalar(QStringLiteral("insert into T_ERR values (1, 'first')"));
+    try {
+        db.scalar(QStringLiteral("insert into T_ERR values (1, 'second')"));
+    } catch (const sql::SqlError &e) {
+        if (copy)
+            *copy = e;
+        return std::current_exception();
+    }
+    return {};
+}
+
+} // namespace
+
+class TestErrorHandler : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void shouldFormatErrorByItsClass_data();
+    void shouldFormatErrorByItsClass();
+    void shouldUseRegisteredFormatterForExactClassOnly();
+    void shouldListRealEngineErrorStackInDetails();
+    void shouldTranslateRealEngineError_data();
+    void shouldTranslateRealEngineError();
+    void shouldFormatEngineErrorStack_data();
+    void shouldFormatEngineErrorStack();
+    void shouldReadTranslationAnewForEachError();
+
+    void shouldWriteLogEntryLayout_data();
+    void shouldWriteLogEntryLayout();
+    void shouldAppendEntriesAsUtf8();
+    void shouldLogOnlyErrorsThatDeserveIt_data();
+    void shouldLogOnlyErrorsThatDeserveIt();
+    void shouldResolveFileLocations_data();
+    void shouldResolveFileLocations();
+    void shouldLogToUserDataFolderWhenProgramFolderRefuses();
+    void shouldShowWindowWhenLogCannotBeWritten();
+
+    void shouldIgnoreSilentAbort_data();
+    void shouldIgnoreSilentAbort();
+    void shouldHandleErrorsEscapingEventHandlers_data();
+    void shouldHandleErrorsEscapingEventHandlers();
+    void shouldReportThroughEntryPoints();
+    void shouldShowMessageBoxWithoutInstalledHandler();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestErrorHandler::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestErrorHandler::cleanup()
+{
+    m_dir.reset();
+}
+
+void TestErrorHandler::shouldFormatErrorByItsClass_data()
+{
+    QTest::addColumn<std::exception_ptr>("error");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("description");
+    QTest::addColumn<bool>("saveLog");
+
+    QTest::newRow("program error with details")
+        << errorOf(EAnyError(QStringLiteral("Неверная база:\\t1"),
+                             QStringLiteral("Строка 1\\nСтрока 2"), QStringLiteral("Версия \\49")))
+        << QStringLiteral("Неверная база:\t1") << QStringLiteral("Версия 1")
+        << QStringList({"Строка 1", "Строка 2"}) << true;
+    QTest::newRow("program error without details")
+        << errorOf(EAnyError(QStringLiteral("Внимание:"), QString(), QStringLiteral("Текст")))
+        << QStringLiteral("Внимание:") << QStringLiteral("Текст") << QStringList() << false;
+    QTest::newRow("system error")
+        << errorOf(ESystemError(QStringLiteral("Файл ZIVIREDID не найден."), ENOENT))
+        << QStringLiteral("Системная ошибка:") << QStringLiteral("Файл ZIVIREDID не найден.")
+        << QStringList({QStringLiteral("Ошибка %1: %2")
+                            .arg(ENOENT)
+                            .arg(QString::fromLocal8Bit(std::strerror(ENOENT)))})
+        << true;
+    QTest::newRow("system error with the file's own text")
+        << errorOf(ESystemError(QStringLiteral("Нельзя записать"), EACCES,
+                                QStringLiteral("Отказано в доступе")))
+        << QStringLiteral("Системная ошибка:") << QStringLiteral("Нельзя записать")
+        << QStringList({QStringLiteral("Ошибка %1: Отказано в доступе").arg(EACCES)}) << true;
+    QTest::newRow("dataset error")
+        << errorOf(ds::DatabaseError(QStringLiteral("Поле 'Имя' должно иметь значение")))
+        << QStringLiteral("Ошибка при работе с данными:")
+        << QStringLiteral("Поле 'Имя' должно иметь значение") << QStringList() << false;
+    QTest::newRow("dataset error with details")
+        << errorOf(ds::DatabaseError(QStringLiteral("Запись изменена другим пользователем"),
+                                     QStringLiteral("update conflicts with concurrent update")))
+        << QStringLiteral("Ошибка при работе с данными:")
+        << QStringLiteral("Запись изменена другим пользователем")
+        << QStringList({"update conflicts with concurrent update"}) << false;
+    QTest::newRow("conversion error is not registered")
+        << errorOf(std::invalid_argument("stoi")) << QStringLiteral("Ошибка в программе:")
+        << QStringLiteral("stoi") + kAdvice << QStringList({"Ошибка std::invalid_argument: stoi"})
+        << true;
+    QTest::newRow("descendant of a registered class is not matched")
+        << errorOf(RefusedDatabaseError(QStringLiteral("Т"), QString(), QStringLiteral("Чужая")))
+        << QStringLiteral("Ошибка в программе:") << QStringLiteral("Чужая") + kAdvice
+        << QStringList({"Ошибка RefusedDatabaseError: Чужая"}) << true;
+    QTest::newRow("backslashes of the message stay")
+        << errorOf(std::runtime_error("C:\\new\\table")) << QStringLiteral("Ошибка в программе:")
+        << QStringLiteral("C:\\new\\table") + kAdvice
+        << QStringList({"Ошибка std::runtime_error: C:\\new\\table"}) << true;
+    QTest::newRow("not a standard exception")
+        << std::make_exception_ptr(42) << QStringLiteral("Ошибка в программе:")
+        << QStringLiteral("Неизвестная ошибка") + kAdvice
+        << QStringList({"Ошибка int: Неизвестная ошибка"}) << true;
+}
+
+void TestErrorHandler::shouldFormatErrorByItsClass()
+{
+    QFETCH(std::exception_ptr, error);
+    QFETCH(QString, title);
+    QFETCH(QString, message);
+    QFETCH(QStringList, description);
+    QFETCH(bool, saveLog);
+
+    TErrorHandler handler;
+    handler.setMessage(QStringLiteral("left from before"));
+    handler.setDescription({QStringLiteral("left from before")});
+    handler.setSaveLog(!saveLog);
+    handler.PrepareError(error);
+    QCOMPARE(handler.titleMessage(), title);
+    QCOMPARE(handler.message(), message);
+    QCOMPARE(handler.description(), description);
+    QCOMPARE(handler.saveLog(), saveLog);
+}
+
+void TestErrorHandler::shouldUseRegisteredFormatterForExactClassOnly()
+{
+    RegisterErrorFormatter(QStringLiteral("std::out_of_range"),
+                           [](const std::exception &e, TErrorHandler &h) {
+                               h.setTitleMessage(QStringLiteral("Вне диапазона:"));
+                               h.setMessage(QString::fromUtf8(e.what()));
+                           });
+    // A second entry of a registered name is never reached.
+    RegisterErrorFormatter(QStringLiteral("EAnyError"),
+                           [](const std::exception &, TErrorHandler &h) {
+                               h.setTitleMessage(QStringLiteral("second"));
+                           });
+    // A formatter that fails leaves the error to the general text.
+    RegisterErrorFormatter(QStringLiteral("std::length_error"),
+                           [](const std::exception &, TErrorHandler &) {
+                               throw std::runtime_error("formatter failed");
+                           });
+
+    TErrorHandler handler;
+    handler.PrepareError(errorOf(std::out_of_range("index 7")));
+    QCOMPARE(handler.titleMessage(), QStringLiteral("Вне диапазона:"));
+    QCOMPARE(handler.message(), QStringLiteral("index 7"));
+    QVERIFY(!handler.saveLog());
+
+    handler.PrepareError(errorOf(std::logic_error("base class")));
+    QCOMPARE(handler.titleMessage(), QStringLiteral("Ошибка в программе:"));
+
+    handler.PrepareError(errorOf(EAnyError(QStringLiteral("first"), QString(), QString())));
+    QCOMPARE(handler.titleMessage(), QStringLiteral("first"));
+
+    handler.PrepareError(errorOf(std::length_error("too long")));
+    QCOMPARE(handler.titleMessage(), QStringLiteral("Ошибка в программе:"));
+    QCOMPARE(handler.description(), QStringList({"Ошибка std::length_error: too long"}));
+
+    UnregisterErrorFormatter(QStringLiteral("std::out_of_range"));
+    UnregisterErrorFormatter(QStringLiteral("std::length_error"));
+    const QList<TrEH> list = ErrorFormatters();
+    QCOMPARE(list.size(), 5);
+    UnregisterErrorFormatter(QStringLiteral("EAnyError"));
+    RegisterErrorFormatter(QStringLiteral("EAnyError"), list.first().formatter);
+    handler.PrepareError(errorOf(std::out_of_range("index 7")));
+    QCOMPARE(handler.titleMessage(), QStringLiteral("Ошибка в программе:"));
+}
+
+void TestErrorHandler::shouldListRealEngineErrorStackInDetails()
+{
+    TempDatabase db(QStringLiteral("stack"));
+    sql::SqlError raised({});
+    const std::exception_ptr error = uniqueViolation(db, &raised);
+    QVERIFY(error);
+    QVERIFY2(raised.entries().size() >= 2, qPrintable(raised.message()));
+
+    TErrorHandler handler;
+    handler.PrepareError(error);
+    QCOMPARE(handler.titleMessage(), QStringLiteral("Ошибка при работе с базой данных:"));
+    const QStringList lines = handler.description();
+    QCOMPARE(lines.size(), raised.entries().size());
+    QVERIFY2(lines.first().startsWith(QStringLiteral("Ошибка сервера 335544665: violation of "
+                                                     "PRIMARY or UNIQUE KEY constraint")),
+             qPrintable(lines.first()));
+    QVERIFY2(lines.first().contains(QStringLiteral("on table \"T_ERR\"")),
+             qPrintable(lines.first()));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const sql::SqlErrorEntry &entry = raised.entries().at(i);
+        QCOMPARE(lines.at(i), QStringLiteral("Ошибка сервера %1: %2")
+                                  .arg(entry.errorNumber)
+                                  .arg(entry.message.trimmed()));
+    }
+    // Without a translation file: the last entry's message, and the error is logged.
+    QCOMPARE(handler.message(), raised.entries().last().message);
+    QVERIFY(handler.saveLog());
+}
+
+void TestErrorHandler::shouldTranslateRealEngineError_data()
+{
+    QTest::addColumn<QString>("ini");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("saveLog");
+
+    QTest::newRow("entry with either of two words")
+        << QStringLiteral("[Violation of PRIMARY or UNIQUE KEY]\nNOSUCH;ON TABLE \"T_ERR\"=Такой "
+                          "номер уже есть\n")
+        << QStringLiteral("Такой номер уже есть") << false;
+    QTest::newRow("logged when the section says so")
+        << QStringLiteral("[violation of primary]\n<LOGGING>=1\nT_ERR=Такой номер уже есть\n")
+        << QStringLiteral("Такой номер уже есть") << true;
+    QTest::newRow("table name cut out of the message")
+        << QStringLiteral("[violation of]\n<DEFAULT>=table \"<MESSAGE>\"\n")
+        << QStringLiteral("T_ERR") << false;
+    QTest::newRow("no applying section: the top entry's own message, not logged")
+        << QStringLiteral("[lock conflict]\n<DEFAULT>=Занято\n") << QString() << false;
+}
+
+void TestErrorHandler::shouldTranslateRealEngineError()
+{
+    QFETCH(QString, ini);
+    QFETCH(QString, message);
+    QFETCH(bool, saveLog);
+
+    TempDatabase db(QStringLiteral("translate"));
+    sql::SqlError raised({});
+    const std::exception_ptr error = uniqueViolation(db, &raised);
+    QVERIFY(error);
+
+    const QString iniPath = m_dir->filePath(QStringLiteral("MercErr.ini"));
+    writeFile(iniPath, ini);
+    TErrorHandler handler;
+    handler.setIniFile(iniPath);
+    handler.PrepareError(error);
+    QCOMPARE(handler.message(), message.isEmpty() ? raised.entries().first().message : message);
+    QCOMPARE(handler.saveLog(), saveLog);
+    QCOMPARE(handler.description().size(), raised.entries().size());
+}
+
+void TestErrorHandler::shouldFormatEngineErrorStack_data()
+{
+    QTest::addColumn<std::exception_ptr>("error");
+    QTest::addColumn<QString>("ini");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("description");
+    QTest::addColumn<bool>("saveLog");
+
+    const sql::SqlErrorEntry general{QStringLiteral("General SQL error.\n"), 0, 0, {}};
+    const sql::SqlErrorEntry lock{
+        QStringLiteral("lock conflict on no wait transaction"), 335544345, -901, {}};
+
+    QTest::newRow("second entry from the server, no translation file")
+        << errorOf(engineError({general, lock})) << QString()
+        << QStringLiteral("lock conflict on no wait transaction")
+        << QStringList({"Ошибка BDE 0 (категория: 0, код: 0): General SQL error.",
+                        "Ошибка сервера 335544345: lock conflict on no wait transaction"})
+        << true;
+    QTest::newRow("empty entries skipped, one line end taken off")
+        << errorOf(engineError({{QStringLiteral("\n"), 0, 0, {}},
+                                {QStringLiteral("  deadlock  \n"), 335544336, -913, {}},
+                                {QStringLiteral("\r"), 0, 0, {}}}))
+        << QString() << QStringLiteral("  deadlock  ")
+        << QStringList({"Ошибка сервера 335544336: deadlock"}) << true;
+    QTest::newRow("error of the client layer")
+        << errorOf(sql::SqlError(sql::SqlErrorCategory::Statement, sql::NoSuchColumn,
+                                 QStringLiteral("Нет колонки NAME")))
+        << QString() << QStringLiteral("Нет колонки NAME")
+        << QStringList({"Ошибка BDE 518 (категория: 2, код: 6): Нет колонки NAME"}) << true;
+    QTest::newRow("connection error of the client layer")
+        << errorOf(sql::SqlError(sql::SqlErrorCategory::Connection, sql::NotConnected,
+                                 QStringLiteral("Нет подключения")))
+        << QString() << QStringLiteral("Нет подключения")
+        << QStringList({"Ошибка BDE 257 (категория: 1, код: 1): Нет подключения"}) << true;
+    QTest::newRow("server entry translated")
+        << errorOf(engineError({general, lock}))
+        << QStringLiteral("[lock conflict]\n<DEFAULT>=Запись занята другим пользователем\n")
+        << QStringLiteral("Запись занята другим пользователем")
+        << QStringList({"Ошибка BDE 0 (категория: 0, код: 0): General SQL error.",
+                        "Ошибка сервера 335544345: lock conflict on no wait transaction"})
+        << false;
+    QTest::newRow("first server entry decides even without a section")
+        << errorOf(engineError(
+               {{QStringLiteral("deadlock"), 335544336, -913, {}},
+                {QStringLiteral("update conflicts with concurrent update"), 335544451, -913, {}}}))
+        << QStringLiteral("[update conflicts]\n<DEFAULT>=Запись изменена\n")
+        << QStringLiteral("deadlock")
+        << QStringList({"Ошибка сервера 335544336: deadlock",
+                        "Ошибка сервера 335544451: update conflicts with concurrent update"})
+        << false;
+    QTest::newRow("last entry translated though not from the server")
+        << errorOf(engineError(
+               {{QStringLiteral("lock first"), 0, 0, {}}, {QStringLiteral("lock last"), 0, 0, {}}}))
+        << QStringLiteral("[lock]\nlast=Последняя\nfirst=Первая\n<LOGGING>=1\n")
+        << QStringLiteral("Последняя")
+        << QStringList({"Ошибка BDE 0 (категория: 0, код: 0): lock first",
+                        "Ошибка BDE 0 (категория: 0, код: 0): lock last"})
+        << true;
+}
+
+void TestErrorHandler::shouldFormatEngineErrorStack()
+{
+    QFETCH(std::exception_ptr, error);
+    QFETCH(QString, ini);
+    QFETCH(QString, message);
+    QFETCH(QStringList, description);
+    QFETCH(bool, saveLog);
+
+    TErrorHandler handler;
+    if (!ini.isEmpty()) {
+        const QString iniPath = m_dir->filePath(QStringLiteral("MercErr.ini"));
+        writeFile(iniPath, ini);
+        handler.setIniFile(iniPath);
+    }
+    handler.PrepareError(error);
+    QCOMPARE(handler.titleMessage(), QStringLiteral("Ошибка при работе с базой данных:"));
+    QCOMPARE(handler.message(), message);
+    QCOMPARE(handler.description(), description);
+    QCOMPARE(handler.saveLog(), saveLog);
+}
+
+void TestErrorHandler::shouldReadTranslationAnewForEachError()
+{
+    const QString iniPath = m_dir->filePath(QStringLiteral("MercErr.ini"));
+    const std::exception_ptr error = errorOf(engineError(
+        {{QStringLiteral("lock conflict on no wait transaction"), 335544345, -901, {}}}));
+    TErrorHandler handler;
+    handler.setIniFile(iniPath);
+    handler.setShowForm(false);
+
+    handler.handleException(error);
+    QCOMPARE(handler.message(), QStringLiteral("lock conflict on no wait transaction"));
+    QVERIFY(handler.saveLog());
+
+    writeFile(iniPath, QStringLiteral("[lock]\n<DEFAULT>=Занято\n"));
+    handler.handleException(error);
+    QCOMPARE(handler.message(), QStringLiteral("Занято"));
+    QVERIFY(!handler.saveLog());
+
+    writeFile(iniPath,
+              QStringLiteral("[<CONSTANTS>]\nWho=кассой\n[lock]\n<DEFAULT>=Занято <Who>\n"));
+    handler.handleException(error);
+    QCOMPARE(handler.message(), QStringLiteral("Занято кассой"));
+}
+
+void TestErrorHandler::shouldWriteLogEntryLayout_data()
+{
+    QTest::addColumn<QString>("window"); // "", "plain", "child"
+    QTest::addColumn<bool>("focusControl");
+    QTest::addColumn<std::exception_ptr>("error");
+    QTest::addColumn<QStringList>("afterFirstLine");
+
+    const std::exception_ptr threeLines =
+        errorOf(EAnyError(QStringLiteral("Т"), QStringLiteral("Строка 1\\nСтрока 2\\nСтрока 3"),
+                          QStringLiteral("М")));
+    QTest::newRow("window and control, three detail lines")
+        << "plain" << true << threeLines
+        << QStringList({"Форма: FormClientList, Комитенты", "Элемент: EditName", "Строка 1",
+                        "Строка 2", "Строка 3", ""});
+    QTest::newRow("window without a control")
+        << "plain" << false << threeLines
+        << QStringList(
+               {"Форма: FormClientList, Комитенты", "Строка 1", "Строка 2", "Строка 3", ""});
+    QTest::newRow("no window") << "" << false << threeLines
+                               << QStringList({"Строка 1", "Строка 2", "Строка 3", ""});
+    QTest::newRow("child window of the frame")
+        << "child" << true << threeLines
+        << QStringList({"Форма: FormMoving, Движение товаров", "Элемент: EditCode", "Строка 1",
+                        "Строка 2", "Строка 3", ""});
+}
+
+void TestErrorHandler::shouldWriteLogEntryLayout()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, focusControl);
+    QFETCH(std::exception_ptr, error);
+    QFETCH(QStringList, afterFirstLine);
+
+    std::unique_ptr<QWidget> top;
+    QLineEdit *edit = nullptr;
+    if (window == QLatin1String("plain")) {
+        top = std::make_unique<QWidget>();
+        top->setObjectName(QStringLiteral("FormClientList"));
+        top->setWindowTitle(QStringLiteral("Комитенты"));
+        auto *layout = new QVBoxLayout(top.get());
+        edit = new QLineEdit(top.get());
+        edit->setObjectName(QStringLiteral("EditName"));
+        layout->addWidget(edit);
+        if (!focusControl)
+            edit->setFocusPolicy(Qt::NoFocus);
+    } else if (window == QLatin1String("child")) {
+        auto frame = std::make_unique<QMainWindow>();
+        frame->setObjectName(QStringLiteral("MainForm"));
+        frame->setWindowTitle(QStringLiteral("Комиссионный магазин"));
+        auto *area = new QMdiArea(frame.get());
+        frame->setCentralWidget(area);
+        auto *child = new QWidget;
+        child->setObjectName(QStringLiteral("FormMoving"));
+        child->setWindowTitle(QStringLiteral("Движение товаров"));
+        auto *layout = new QVBoxLayout(child);
+        edit = new QLineEdit(child);
+        edit->setObjectName(QStringLiteral("EditCode"));
+        layout->addWidget(edit);
+        area->addSubWindow(child)->show();
+        top = std::move(frame);
+    }
+    if (top) {
+        top->show();
+        QApplication::setActiveWindow(top.get());
+        QVERIFY(QTest::qWaitForWindowActive(top.get()));
+        if (focusControl) {
+            edit->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), edit);
+        }
+    }
+
+    const QString logPath = m_dir->filePath(QStringLiteral("MercErr.log"));
+    TErrorHandler handler;
+    handler.setLogFile(logPath);
+    handler.setUserName(QStringLiteral("SYSDBA (БД)"));
+    handler.setShowForm(false);
+    handler.handleException(error);
+
+    QStringList lines = fileText(logPath).split(QLatin1Char('\n'));
+    QVERIFY(!lines.isEmpty());
+    QCOMPARE(lines.takeLast(), QString()); // the file ends with a line break
+    const QString first = lines.takeFirst();
+    const QRegularExpression header(
+        QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d.* Пользователь: SYSDBA "
+                       "\\(БД\\) Программа: ") +
+        QRegularExpression::escape(QCoreApplication::applicationFilePath()) + QStringLiteral("$"));
+    QVERIFY2(header.match(first).hasMatch(), qPrintable(first));
+    QCOMPARE(lines, afterFirstLine);
+}
+
+void TestErrorHandler::shouldAppendEntriesAsUtf8()
+{
+    const QString logPath = m_dir->filePath(QStringLiteral("MercErr.log"));
+    writeFile(logPath, QStringLiteral("старая запись\n"));
+    TErrorHandler handler;
+    handler.setLogFile(logPath);
+    handler.setUserName(QStringLiteral("кассир (ОС)"));
+
+    handler.setMessage(QStringLiteral("Только сообщение"));
+    handler.setDescription({});
+    handler.WriteErrorLog();
+    handler.setMessage(QStringLiteral("Второе"));
+    handler.setDescription({QStringLiteral("Подробно")});
+    handler.WriteErrorLog();
+
+    QFile f(logPath);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    QVERIFY2(lines.size() == 7, qPrintable(lines.join(QLatin1Char('|'))));
+    QCOMPARE(lines.at(0), QStringLiteral("старая запись"));
+    QVERIFY(lines.at(1).contains(QStringLiteral(" Пользователь: кассир (ОС) Программа: ")));
+    QCOMPARE(lines.at(2), QStringLiteral("Только сообщение"));
+    QVERIFY(lines.at(3).contains(QStringLiteral(" Пользователь: кассир (ОС) Программа: ")));
+    QCOMPARE(lines.at(4), QStringLiteral("Подробно"));
+    QCOMPARE(lines.at(5), QString()); // the empty line after the details
+    QCOMPARE(lines.at(6), QString()); // after the last line break
+    QVERIFY(bytes.contains(QStringLiteral("Подробно").toUtf8()));
+}
+
+void TestErrorHandler::shouldLogOnlyErrorsThatDeserveIt_data()
+{
+    QTest::addColumn<std::exception_ptr>("error");
+    QTest::addColumn<bool>("logged");
+
+    QTest::newRow("program error with details")
+        << errorOf(EAnyError(QStringLiteral("Т"), QStringLiteral("Д"), QStringLiteral("М")))
+        << true;
+    QTest::newRow("program error without details")
+        << errorOf(EAnyError(QStringLiteral("Т"), QString(), QStringLiteral("М"))) << false;
+    QTest::newRow("system error") << errorOf(ESystemError(QStringLiteral("М"), EIO)) << true;
+    QTest::newRow("dataset error") << errorOf(ds::DatabaseError(QStringLiteral("М"))) << false;
+    QTest::newRow("engine error without translation")
+        << errorOf(engineError({{QStringLiteral("deadlock"), 335544336, -913, {}}})) << true;
+    QTest::newRow("unregistered error") << errorOf(std::runtime_error("x")) << true;
+    QTest::newRow("silent abort") << errorOf(AbortError()) << false;
+}
+
+void TestErrorHandler::shouldLogOnlyErrorsThatDeserveIt()
+{
+    QFETCH(std::exception_ptr, error);
+    QFETCH(bool, logged);
+
+    const QString logPath = m_dir->filePath(QStringLiteral("MercErr.log"));
+    TErrorHandler handler;
+    handler.setLogFile(logPath);
+    handler.setShowForm(false);
+    handler.handleException(error);
+    QCOMPARE(QFile::exists(logPath), logged);
+}
+
+void TestErrorHandler::shouldResolveFileLocations_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("location");
+    QTest::addColumn<QString>("iniPath");
+    QTest::addColumn<QString>("logPath");
+
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString program = QCoreApplication::applicationDirPath();
+    QTest::newRow("default place")
+        << "MercErr.txt" << int(TErrorHandler::flDefault)
+        << QDir(config).filePath(QStringLiteral("Mercat/MercErr.txt")) << "MercErr.txt";
+    QTest::newRow("program folder") << "MercErr.txt" << int(TErrorHandler::flProgram)
+                                    << QDir(program).filePath(QStringLiteral("MercErr.txt"))
+                                    << QDir(program).filePath(QStringLiteral("MercErr.txt"));
+    QTest::newRow("name with a folder, default place")
+        << "/srv/shop/MercErr.txt" << int(TErrorHandler::flDefault) << "/srv/shop/MercErr.txt"
+        << "/srv/shop/MercErr.txt";
+    QTest::newRow("name with a folder, program folder")
+        << "logs/MercErr.txt" << int(TErrorHandler::flProgram) << "logs/MercErr.txt"
+        << "logs/MercErr.txt";
+    QTest::newRow("blank name") << "  " << int(TErrorHandler::flProgram) << ""
+                                << "";
+}
+
+void TestErrorHandler::shouldResolveFileLocations()
+{
+    QFETCH(QString, name);
+    QFETCH(int, location);
+    QFETCH(QString, iniPath);
+    QFETCH(QString, logPath);
+
+    TErrorHandler handler;
+    handler.setIniFile(name);
+    handler.setIniLocation(TErrorHandler::FileLocation(location)); // re-applies the name
+    handler.setLogFile(name);
+    handler.setLogLocation(TErrorHandler::FileLocation(location));
+    QCOMPARE(handler.iniFilePath(), iniPath);
+    QCOMPARE(handler.logFilePath(), logPath);
+}
+
+void TestErrorHandler::shouldLogToUserDataFolderWhenProgramFolderRefuses()
+{
+    // A folder in the log's place makes the program folder refuse the file.
+    const QString name =
+        QStringLiteral("MercErr-refused-%1.log").arg(QCoreApplication::applicationPid());
+    const QString blocked = QDir(QCoreApplication::applicationDirPath()).filePath(name);
+    QVERIFY(QDir().mkpath(blocked));
+    TErrorHandler handler;
+    handler.setLogFile(name);
+    handler.setLogLocation(TErrorHandler::flProgram);
+    handler.setShowForm(false);
+    const QString fallback = handler.fallbackLogFilePath();
+    QFile::remove(fallback);
+    QCOMPARE(fallback, QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                           .filePath(QStringLiteral("Mercat/") + name));
+
+    handler.handleException(errorOf(std::runtime_error("refused")));
+    const QString text = fileText(fallback);
+    QDir(blocked).removeRecursively();
+    QFile::remove(fallback);
+    QVERIFY2(text.contains(QStringLiteral("Ошибка std::runtime_error: refused")), qPrintable(text));
+}
+
+void TestErrorHandler::shouldShowWindowWhenLogCannotBeWritten()
+{
+    TErrorHandler handler;
+    handler.setLogFile(QStringLiteral("/nonexistent-folder/MercErr.log"));
+    ModalWatcher watcher;
+    handler.handleException(errorOf(std::runtime_error("no log")));
+    QCOMPARE(watcher.shown, 1);
+    QCOMPARE(watcher.texts, QStringList({"TrFormErrorMes"}));
+    QVERIFY(!QFile::exists(QStringLiteral("/nonexistent-folder/MercErr.log")));
+}
+
+void TestErrorHandler::shouldIgnoreSilentAbort_data()
+{
+    QTest::addColumn<QString>("way");
+
+    QTest::newRow("handler") << "handler";
+    QTest::newRow("ShowError") << "ShowError";
+    QTest::newRow("ShowError without handler") << "bare";
+    QTest::newRow("escaping an event handler") << "event";
+}
+
+void TestErrorHandler::shouldIgnoreSilentAbort()
+{
+    QFETCH(QString, way);
+
+    const QString logPath = m_dir->filePath(QStringLiteral("MercErr.log"));
+    auto handler = std::make_unique<TErrorHandler>();
+    handler->setLogFile(logPath);
+    handler->setMessage(QStringLiteral("unchanged"));
+    if (way != QLatin1String("bare"))
+        handler->install();
+    else
+        handler.reset();
+
+    ModalWatcher watcher;
+    if (way == QLatin1String("handler")) {
+        handler->handleException(errorOf(AbortError()));
+    } else if (way == QLatin1String("event")) {
+        QObject target;
+        QMetaObject::invokeMethod(
+            &target, [] { Abort(); }, Qt::QueuedConnection);
+        QCoreApplication::sendPostedEvents(&target);
+    } else {
+        try {
+            Abort();
+        } catch (...) {
+            HandleException();
+        }
+    }
+    QCOMPARE(watcher.shown, 0);
+    QVERIFY(!QFile::exists(logPath));
+    if (handler)
+        QCOMPARE(handler->message(), QStringLiteral("unchanged"));
+}
+
+void TestErrorHandler::shouldHandleErrorsEscapingEventHandlers_data()
+{
+    QTest::addColumn<QString>("source");
+
+    QTest::newRow("queued call") << "queued";
+    QTest::newRow("button slot") << "button";
+    QTest::newRow("timer") << "timer";
+}
+
+void TestErrorHandler::shouldHandleErrorsEscapingEventHandlers()
+{
+    QFETCH(QString, source);
+    QVERIFY(qobject_cast<TrApplication *>(QCoreApplication::instance()));
+
+    const QString logPath = m_dir->filePath(QStringLiteral("MercErr.log"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Комиссионный магазин - Mercat"));
+    TErrorHandler handler;
+    handler.setLogFile(logPath);
+    handler.setShowForm(false);
+    handler.install();
+
+    const auto fail = [] {
+        throw EAnyError(QStringLiteral("Отказ:"), QStringLiteral("подробности"),
+                        QStringLiteral("Из обработчика"));
+    };
+    if (source == QLatin1String("queued")) {
+        QObject target;
+        QMetaObject::invokeMethod(&target, fail, Qt::QueuedConnection);
+        QCoreApplication::sendPostedEvents(&target);
+    } else if (source == QLatin1String("button")) {
+        QPushButton button(QStringLiteral("Выплата"));
+        QObject::connect(&button, &QPushButton::clicked, fail);
+        button.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&button));
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QVERIFY(!button.isDown());
+    } else {
+        bool fired = false;
+        QTimer::singleShot(0, &handler, [&fired, fail] {
+            fired = true;
+            fail();
+        });
+        QTRY_VERIFY(fired);
+    }
+    QCOMPARE(handler.caption(), QStringLiteral("Комиссионный магазин - Mercat"));
+    QCOMPARE(handler.titleMessage(), QStringLiteral("Отказ:"));
+    QCOMPARE(handler.message(), QStringLiteral("Из обработчика"));
+    QVERIFY(fileText(logPath).contains(QStringLiteral("\nподробности\n")));
+}
+
+void TestErrorHandler::shouldReportThroughEntryPoints()
+{
+    TErrorHandler handler;
+    handler.setShowForm(false);
+    handler.install();
+    QCOMPARE(TErrorHandler::installed(), &handler);
+
+    try {
+        throw ds::DatabaseError(QStringLiteral("Из блока catch"));
+    } catch (...) {
+        HandleException();
+    }
+    QCOMPARE(handler.message(), QStringLiteral("Из блока catch"));
+
+    ApplicationErrorReporter()(errorOf(ESystemError(QStringLiteral("Через перехватчик"), EIO)));
+    QCOMPARE(handler.titleMessage(), QStringLiteral("Системная ошибка:"));
+    QCOMPARE(handler.message(), QStringLiteral("Через перехватчик"));
+
+    ShowError(std::exception_ptr());
+    QCOMPARE(handler.message(), QStringLiteral("Через перехватчик"));
+
+    {
+        TErrorHandler other;
+        other.install();
+        QCOMPARE(TErrorHandler::installed(), &other);
+    }
+    QCOMPARE(TErrorHandler::installed(), nullptr);
+}
+
+void TestErrorHandler::shouldShowMessageBoxWithoutInstalledHandler()
+{
+    QCOMPARE(TErrorHandler::installed(), nullptr);
+    ModalWatcher watcher;
+    ShowError(errorOf(std::runtime_error("Без обработчика")));
+    QCOMPARE(watcher.shown, 1);
+    QCOMPARE(watcher.texts, QStringList({"Без обработчика"}));
+}
+
+// The application object of the program itself, so that errors escaping event handlers
+// take the program's way.
+int main(int argc, char *argv[])
+{
+    TrApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestErrorHandler tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_errorhandler.moc"
