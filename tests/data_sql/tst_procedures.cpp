@@ -60,6 +60,7 @@ private slots:
     void shouldPayOutExactlyWhatStatementLists();
     void shouldCancelOnlyPayoutOfThatConsignorAndDay();
     void shouldRecordNothingForPayoutWithoutDate();
+    void shouldPayAndCancelAllConsignorsWhenNoneIsGiven();
     void shouldRepriceGoodsInStockOnly_data();
     void shouldRepriceGoodsInStockOnly();
     void shouldRoundPricesHalfAwayFromZero_data();
@@ -582,6 +583,30 @@ void tst_procedures::shouldRecordNothingForPayoutWithoutDate()
     QCOMPARE(
         shop.value(QStringLiteral("select count(*) from MOVING where PAYSUM is not null")).toInt(),
         2);
+}
+
+void tst_procedures::shouldPayAndCancelAllConsignorsWhenNoneIsGiven()
+{
+    ShopDb shop(QStringLiteral("payall"));
+    Ids ids;
+    buildScenario(shop, ids);
+    const QString paidOn =
+        QStringLiteral("select count(*), sum(PAYSUM) from MOVING where PAYDATE = ?");
+
+    shop.exec(QStringLiteral("execute procedure PAYMENT(?, ?, ?, ?)"),
+              {QVariant(), march(1), march(31), march(31)});
+
+    QCOMPARE(ShopDb::text(shop.query(paidOn, {march(31)})),
+             ShopDb::text(QVariantList{3, 176.0 + 750.0 + 500.0}));
+    QVERIFY(shop.query(QStringLiteral("select * from PaymentReport(null, null, null)")).isEmpty());
+    QCOMPARE(shop.value(QStringLiteral("execute procedure DEBTS(null, ?)"), {march(31)}).toDouble(),
+             0.0);
+
+    shop.exec(QStringLiteral("execute procedure DELETEPAYMENT(?, ?)"), {QVariant(), march(31)});
+
+    QCOMPARE(ShopDb::text(shop.query(paidOn, {march(31)})),
+             ShopDb::text(QVariantList{0, QVariant()}));
+    QCOMPARE(ShopDb::text(shop.query(paidOn, {march(11)})), ShopDb::text(QVariantList{2, 285.0}));
 }
 
 // --- RECALCPRICES ------------------------------------------------------------------------
