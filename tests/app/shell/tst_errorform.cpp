@@ -220,9 +220,7 @@ void TestErrorForm::shouldToggleDetailsAndHeight()
              QStringLiteral("Ошибка сервера 335544665: violation\nстрока 2"));
     QVERIFY2(form.height() > shortHeight + form.MError->height() / 2,
              qPrintable(QStringLiteral("%1 -> %2").arg(shortHeight).arg(form.height())));
-    QVERIFY(form.geometry().contains(
-        form.MError->geometry().translated(form.geometry().topLeft()).bottomRight() -
-        QPoint(1, 1)));
+    QVERIFY(form.rect().contains(form.MError->geometry()));
 
     QTest::mouseClick(form.BitBtnAll, Qt::LeftButton);
     QVERIFY(!form.MError->isVisible());
