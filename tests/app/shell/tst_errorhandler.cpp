@@ -7,6 +7,7 @@
 #include "app/shell/ShowError.h"
 #include "app/shell/TErrorHandler.h"
 #include "app/shell/TrApplication.h"
+#include "db/TrDBConnect.h"
 #include "fixtures/TempDatabase.h"
 #include "platform/dataset/DatabaseError.h"
 #include "platform/errors/AbortError.h"
@@ -100,12 +101,16 @@ private:
     QTimer m_timer;
 };
 
-// The sql::SqlError of a real primary key violation.
+// The sql::SqlError of a real primary key violation, raised anew on each call.
 std::exception_ptr uniqueViolation(TempDatabase &db, sql::SqlError *copy = nullptr)
 {
-    db.exec(QStringLiteral("create table T_ERR (ID integer not null primary key, "
-                           "NAME varchar(20));"));
-    db.scalar(QStringLiteral("insert into T_ERR values (1, 'first')"));
+    if (db.scalar(QStringLiteral("select count(*) from rdb$relations "
+                                 "where rdb$relation_name = 'T_ERR'"))
+            .toInt() == 0) {
+        db.exec(QStringLiteral("create table T_ERR (ID integer not null primary key, "
+                               "NAME varchar(20));"));
+        db.scalar(QStringLiteral("insert into T_ERR values (1, 'first')"));
+    }
     try {
         db.scalar(QStringLiteral("insert into T_ERR values (1, 'second')"));
     } catch (const sql::SqlError &e) {
@@ -154,7 +159,10 @@ private slots:
     void shouldShowMessageBoxWithoutInstalledHandler();
 
 private:
+    TempDatabase &db();
+
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TempDatabase> m_db;
 };
 
 void TestErrorHandler::init()
@@ -166,6 +174,13 @@ void TestErrorHandler::init()
 void TestErrorHandler::cleanup()
 {
     m_dir.reset();
+}
+
+TempDatabase &TestErrorHandler::db()
+{
+    if (!m_db)
+        m_db = std::make_unique<TempDatabase>(QStringLiteral("errors"));
+    return *m_db;
 }
 
 void TestErrorHandler::shouldFormatErrorByItsClass_data()
@@ -289,9 +304,8 @@ void TestErrorHandler::shouldUseRegisteredFormatterForExactClassOnly()
 
 void TestErrorHandler::shouldListRealEngineErrorStackInDetails()
 {
-    TempDatabase db(QStringLiteral("stack"));
     sql::SqlError raised({});
-    const std::exception_ptr error = uniqueViolation(db, &raised);
+    const std::exception_ptr error = uniqueViolation(db(), &raised);
     QVERIFY(error);
     QVERIFY2(raised.entries().size() >= 2, qPrintable(raised.message()));
 
@@ -342,9 +356,8 @@ void TestErrorHandler::shouldTranslateRealEngineError()
     QFETCH(QString, message);
     QFETCH(bool, saveLog);
 
-    TempDatabase db(QStringLiteral("translate"));
     sql::SqlError raised({});
-    const std::exception_ptr error = uniqueViolation(db, &raised);
+    const std::exception_ptr error = uniqueViolation(db(), &raised);
     QVERIFY(error);
 
     const QString iniPath = m_dir->filePath(QStringLiteral("MercErr.ini"));
@@ -802,6 +815,13 @@ void TestErrorHandler::shouldReportThroughEntryPoints()
 
     ShowError(std::exception_ptr());
     QCOMPARE(handler.message(), QStringLiteral("Через перехватчик"));
+
+    // The login component reports a failed login through the same handler.
+    TrDBConnect connect;
+    connect.setErrorReporter(ApplicationErrorReporter());
+    connect.reportError(uniqueViolation(db()));
+    QCOMPARE(handler.titleMessage(), QStringLiteral("Ошибка при работе с базой данных:"));
+    QVERIFY(handler.description().first().startsWith(QStringLiteral("Ошибка сервера 335544665: ")));
 
     {
         TErrorHandler other;
