@@ -164,6 +164,8 @@ void TErrorHandler::PrepareError(std::exception_ptr error)
     m_description.clear();
     m_saveLog = false;
     reloadTranslation();
+    if (!error)
+        return;
 
     QString className;
     QString errorMessage;
