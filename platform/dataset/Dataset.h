@@ -258,6 +258,11 @@ protected:
     // its key).
     virtual QList<Field *> orderFields() const;
     const QList<RowPtr> &bufferRows() const { return m_rows; }
+    // The new record being inserted (in the buffer, not yet in the source).
+    bool isInsertedRow(const RowPtr &row) const
+    {
+        return m_state == DatasetState::Insert && row == m_editRow;
+    }
     RowPtr newRow() const;
     // The SQL expression of a field the filter may hand to the source (empty: evaluate on rows).
     virtual QString filterColumn(const Field &field) const;

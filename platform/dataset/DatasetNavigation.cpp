@@ -449,7 +449,7 @@ RowPtr Dataset::findRow(const QList<Field *> &fields, const QVariantList &values
                 break;
         if (i >= m_rows.size())
             break;
-        if (matchesValues(*m_rows[i], fields, values, options))
+        if (!isInsertedRow(m_rows[i]) && matchesValues(*m_rows[i], fields, values, options))
             return m_rows[i];
     }
     return {};

@@ -507,6 +507,8 @@ RowPtr SqlTable::findRow(const QList<Field *> &fields, const QVariantList &value
     if (!ignoreFilter && !hasMoreAfter() && !hasMoreBefore()) {
         // Everything is read: look in the buffer.
         for (const RowPtr &r : rows) {
+            if (isInsertedRow(r))
+                continue;
             bool match = true;
             for (int i = 0; match && i < fields.size(); ++i) {
                 const QVariant have = r->values.value(fields[i]->index());

@@ -87,6 +87,7 @@ private slots:
     void shouldTellLinksNothingWhileControlsAreDisabled();
     void shouldTellLinksAboutInsertedAndRemovedRows();
     void shouldNotEditThroughDataSourceWithoutAutoEdit();
+    void shouldLetControlsWriteTheirValuesBeforePost();
     void shouldShowDisplayTextFromHookAndStoredValueForEditing();
     void shouldConvertTypedTextToFieldType_data();
     void shouldConvertTypedTextToFieldType();
@@ -602,6 +603,51 @@ void TestMemTable::shouldNotEditThroughDataSourceWithoutAutoEdit()
     src.setAutoEdit(true);
     QVERIFY(link.edit());
     QCOMPARE(t->state(), DatasetState::Edit);
+}
+
+namespace {
+// A control that holds a typed text until the dataset asks for it.
+class PendingEditLink : public DataLink
+{
+public:
+    QString pending;
+
+protected:
+    void updateData() override
+    {
+        if (!pending.isEmpty())
+            dataset()->fieldByName("NAME")->setAsString(pending);
+        pending.clear();
+    }
+};
+} // namespace
+
+void TestMemTable::shouldLetControlsWriteTheirValuesBeforePost()
+{
+    auto t = makeGoods(threeGoods());
+    DataSource src(t.get());
+    QStringList states;
+    src.onStateChange = [&](DataSource &s) { states << QString::number(int(s.state())); };
+    int updates = 0;
+    src.onUpdateData = [&](DataSource &) { ++updates; };
+    PendingEditLink control;
+    control.setDataSource(&src);
+    t->insert();
+    t->fieldByName("ID")->setValue(9);
+    control.pending = "Набранное";
+    t->post();
+    QCOMPARE(updates, 1);
+    QVERIFY(t->locate("ID", 9));
+    QCOMPARE(t->fieldByName("NAME")->asString(), QStringLiteral("Набранное"));
+    QCOMPARE(states, (QStringList{QString::number(int(DatasetState::Insert)),
+                                  QString::number(int(DatasetState::Browse))}));
+    // A source that is switched off hears nothing and asks nothing.
+    src.setEnabled(false);
+    t->edit();
+    control.pending = "Другое";
+    t->fieldByName("PRICE")->setValue(3.0);
+    t->post();
+    QCOMPARE(t->fieldByName("NAME")->asString(), QStringLiteral("Набранное"));
 }
 
 void TestMemTable::shouldShowDisplayTextFromHookAndStoredValueForEditing()

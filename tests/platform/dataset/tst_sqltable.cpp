@@ -7,6 +7,7 @@
 #include "platform/dataset/DatabaseError.h"
 #include "platform/dataset/MemTable.h"
 #include "platform/dataset/SqlTable.h"
+#include "platform/dataset/StoredProc.h"
 #include "platform/sql/Database.h"
 #include "platform/sql/Statement.h"
 #include "platform/sql/Transaction.h"
@@ -95,6 +96,8 @@ private slots:
     void shouldLocateThroughServerWithOptions_data();
     void shouldLocateThroughServerWithOptions();
     void shouldCountRecordsAtServer();
+    void shouldComputeFieldsThroughProcedureForEveryRowRead();
+    void shouldScrollOnceAfterOpeningNonEmptyTable();
     void shouldRefuseUnknownTable();
 
 private:
@@ -568,6 +571,66 @@ void TestSqlTable::shouldCountRecordsAtServer()
     t->setFilter("GRP=0");
     t->setFiltered(true);
     QCOMPARE(t->recordCount(), tdb.scalar("select count(*) from T where GRP = 0").toInt());
+}
+
+void TestSqlTable::shouldComputeFieldsThroughProcedureForEveryRowRead()
+{
+    TempDatabase tdb(QStringLiteral("calcproc"));
+    makeNumbers(tdb, 300);
+    tdb.exec("SET TERM ^ ;\n"
+             "create procedure STATE (G integer, D date) returns (R integer) as begin "
+             "R = 100 / G; R = G * 100 + extract(day from D); end^\n"
+             "SET TERM ; ^\n");
+    StoredProc state;
+    state.setDatabase(&tdb.db());
+    state.setProcedureName("STATE");
+    state.setReadOnly(true);
+    state.setParam("D", QDate(2026, 12, 20));
+    state.prepare();
+    int calls = 0;
+    SqlTable t;
+    t.setDatabase(&tdb.db());
+    t.setTableName("T");
+    t.addFields({{.name = "ID"},
+                 {.name = "NAME"},
+                 {.name = "Figure", .kind = FieldKind::Calculated, .type = FieldType::Integer}});
+    t.events.onCalcFields = [&](Dataset &d) {
+        ++calls;
+        state.setParam("G", d.fieldByName("ID")->value());
+        state.execProc();
+        d.fieldByName("Figure")->setValue(state.param("R"));
+    };
+    t.open();
+    QCOMPARE(t.fieldByName("Figure")->asInteger(), 120);
+    QCOMPARE(calls, t.pageSize()); // one call per row read, not per row of the table
+    QVERIFY(t.locate("ID", 250));
+    QCOMPARE(t.fieldByName("Figure")->asInteger(), 25020);
+    // A new working date: prepared once more, the figures follow at the refresh.
+    state.setParam("D", QDate(2026, 12, 21));
+    t.refresh();
+    QCOMPARE(t.fieldByName("Figure")->asInteger(), 25021);
+    // A failing procedure fails the read.
+    tdb.exec("insert into T (ID, NAME) values (0, 'zero');");
+    QVERIFY_THROWS_EXCEPTION(std::exception, t.first());
+}
+
+void TestSqlTable::shouldScrollOnceAfterOpeningNonEmptyTable()
+{
+    TempDatabase &tdb = *m_numbers;
+    SqlTable t;
+    t.setDatabase(&tdb.db());
+    t.setTableName("T");
+    QStringList log;
+    recordEvents(t, log);
+    t.open();
+    QCOMPARE(log, (QStringList{"beforeOpen", "afterOpen", "afterScroll"}));
+    log.clear();
+    t.setFilter("ID<0");
+    t.setFiltered(true);
+    t.close();
+    t.open();
+    QCOMPARE(log, (QStringList{"beforeScroll", "afterScroll", "beforeClose", "afterClose",
+                               "beforeOpen", "afterOpen"}));
 }
 
 void TestSqlTable::shouldRefuseUnknownTable()
