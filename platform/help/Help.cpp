@@ -1,0 +1,132 @@
+#include "platform/help/Help.h"
+
+#include "platform/help/HelpViewer.h"
+
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+namespace help {
+
+namespace {
+
+const char ContextProperty[] = "helpContext";
+const char FileProperty[] = "helpFile";
+
+QPointer<HelpViewer> &theViewer()
+{
+    static QPointer<HelpViewer> viewer;
+    return viewer;
+}
+
+QString &applicationHelpFile()
+{
+    static QString file;
+    return file;
+}
+
+// The help window showing the book of the help file, created when there is none.
+HelpViewer *viewerFor(const QString &helpFile)
+{
+    QPointer<HelpViewer> &viewer = theViewer();
+    if (!viewer)
+        viewer = new HelpViewer;
+    viewer->openBook(helpFile);
+    return viewer;
+}
+
+void bringUp(HelpViewer *viewer)
+{
+    viewer->show();
+    viewer->raise();
+    viewer->activateWindow();
+}
+
+} // namespace
+
+void ShowHelpContents(const QString &helpFile)
+{
+    HelpViewer *viewer = viewerFor(helpFile);
+    viewer->showContents();
+    bringUp(viewer);
+}
+
+bool ShowHelpIndex(const QString &helpFile, const QString &keyword)
+{
+    HelpViewer *viewer = viewerFor(helpFile);
+    const bool found = viewer->showIndex(keyword);
+    bringUp(viewer);
+    return found;
+}
+
+bool ShowHelpContext(const QString &helpFile, int context)
+{
+    HelpViewer *viewer = viewerFor(helpFile);
+    const bool found = viewer->showContext(context);
+    bringUp(viewer);
+    return found;
+}
+
+HelpViewer *Viewer()
+{
+    return theViewer().data();
+}
+
+void CloseHelp()
+{
+    delete theViewer().data();
+}
+
+void SetApplicationHelpFile(const QString &helpFile)
+{
+    applicationHelpFile() = helpFile;
+}
+
+QString ApplicationHelpFile()
+{
+    return applicationHelpFile();
+}
+
+void SetHelpContext(QWidget *widget, int context)
+{
+    if (widget)
+        widget->setProperty(ContextProperty, context);
+}
+
+int HelpContextOf(const QWidget *widget)
+{
+    for (const QWidget *each = widget; each; each = each->parentWidget()) {
+        const int context = each->property(ContextProperty).toInt();
+        if (context != 0)
+            return context;
+    }
+    return 0;
+}
+
+void SetHelpFile(QWidget *widget, const QString &helpFile)
+{
+    if (widget)
+        widget->setProperty(FileProperty, helpFile);
+}
+
+QString HelpFileOf(const QWidget *widget)
+{
+    for (const QWidget *each = widget; each; each = each->parentWidget()) {
+        const QString file = each->property(FileProperty).toString();
+        if (!file.isEmpty())
+            return file;
+    }
+    return ApplicationHelpFile();
+}
+
+void ShowHelpFor(const QWidget *widget)
+{
+    const QString file = HelpFileOf(widget);
+    const int context = HelpContextOf(widget);
+    if (context != 0)
+        ShowHelpContext(file, context);
+    else
+        ShowHelpContents(file);
+}
+
+} // namespace help
