@@ -285,8 +285,11 @@ bool Dataset::setCurrentIndex(int index)
         return false;
     if (index == m_cur && !isEditing())
         return true;
+    // Posting the record being edited may move rows: keep to the row asked for.
+    const RowPtr target = m_rows[index];
     checkBrowseMode();
-    if (index >= m_rows.size())
+    index = int(m_rows.indexOf(target));
+    if (index < 0)
         return false;
     if (events.beforeScroll)
         events.beforeScroll(*this);

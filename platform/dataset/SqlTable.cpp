@@ -99,6 +99,7 @@ void SqlTable::readMetadata()
         return;
     m_columns.clear();
     m_primaryKey.clear();
+    m_uniqueIndexes.clear();
     // Unquoted names are stored in upper case; a name that was created quoted is as written.
     QString stored = m_tableName.toUpper();
     for (int attempt = 0; attempt < 2 && m_columns.isEmpty(); ++attempt) {
@@ -135,6 +136,28 @@ void SqlTable::readMetadata()
         st.execute(m_db->readTransaction());
         while (st.next())
             m_primaryKey << st.value(0).toString().trimmed();
+    }
+    {
+        // Unique indexes let an order that covers one of them do without the key appended,
+        // so that the server can walk an index of exactly the order fields.
+        sql::Statement st(*m_db);
+        st.prepare(
+            QStringLiteral("select i.RDB$INDEX_NAME, s.RDB$FIELD_NAME from RDB$INDICES i join "
+                           "RDB$INDEX_SEGMENTS s on s.RDB$INDEX_NAME = i.RDB$INDEX_NAME where "
+                           "i.RDB$RELATION_NAME = ? and i.RDB$UNIQUE_FLAG = 1 and "
+                           "coalesce(i.RDB$INDEX_INACTIVE, 0) = 0 and i.RDB$EXPRESSION_BLR is null "
+                           "order by i.RDB$INDEX_NAME, s.RDB$FIELD_POSITION"));
+        st.setParam(0, stored);
+        st.execute(m_db->readTransaction());
+        QString current;
+        while (st.next()) {
+            const QString index = st.value(0).toString().trimmed();
+            if (index != current) {
+                m_uniqueIndexes.append(QStringList());
+                current = index;
+            }
+            m_uniqueIndexes.last() << st.value(1).toString().trimmed();
+        }
     }
     // Types and sizes as the server describes the select list.
     QStringList cols;
@@ -216,6 +239,7 @@ void SqlTable::closeSource()
     m_backwardPending = false;
     m_selectFields.clear();
     m_keyFields.clear();
+    m_seekFields.clear();
 }
 
 void SqlTable::checkOrderFields(const QList<Field *> &fields) const
@@ -234,7 +258,28 @@ QList<Field *> SqlTable::orderFields() const
 
 QList<Field *> SqlTable::seekFields() const
 {
+    return m_seekFields;
+}
+
+QList<Field *> SqlTable::computeSeekFields() const
+{
     QList<Field *> out = orderFields();
+    // Already unique: the order fields hold all columns of a unique index, none nullable.
+    for (const QStringList &unique : m_uniqueIndexes) {
+        bool covered = !unique.isEmpty();
+        for (const QString &col : unique) {
+            bool inOrder = false;
+            for (Field *f : out)
+                inOrder = inOrder || f->name().compare(col, Qt::CaseInsensitive) == 0;
+            bool notNull = false;
+            for (const ColumnMeta &c : m_columns)
+                if (c.name.compare(col, Qt::CaseInsensitive) == 0)
+                    notNull = !c.nullable;
+            covered = covered && inOrder && notNull;
+        }
+        if (covered)
+            return out;
+    }
     for (Field *k : m_keyFields)
         if (!out.contains(k))
             out << k;
@@ -374,6 +419,7 @@ bool SqlTable::clientFiltering() const
 
 void SqlTable::sourceConditionsChanged()
 {
+    m_seekFields = computeSeekFields();
     m_baseWithFilter = baseCondition(true);
     m_baseWithoutFilter = baseCondition(false);
     setFilterSqlUsed(filterActive() && !filterProgram()->sqlPart().isEmpty());

@@ -111,9 +111,13 @@ private:
     QString m_keyFieldNames;
     QList<ColumnMeta> m_columns;
     QStringList m_primaryKey;
-    QString m_metaFor; // table name the metadata was read for
+    QList<QStringList> m_uniqueIndexes; // columns of each active unique index
+    QString m_metaFor;                  // table name the metadata was read for
+
+    QList<Field *> computeSeekFields() const;
 
     QList<Field *> m_selectFields; // data fields in select-list order
+    QList<Field *> m_seekFields;
     QList<Field *> m_keyFields;
 
     SqlCondition m_baseWithFilter;

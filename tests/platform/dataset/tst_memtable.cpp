@@ -73,6 +73,7 @@ private slots:
     void shouldReportBofAndEofWhileMoving();
     void shouldOrderByIndexFieldNamesKeepingCurrentRecord();
     void shouldPlaceNewRecordInOrderAfterPost();
+    void shouldReachChosenRowWhenPostingMovesRows();
     void shouldFilterRowsByFilterText_data();
     void shouldFilterRowsByFilterText();
     void shouldKeepOldFilterWhenTextIsNoFilter();
@@ -297,6 +298,20 @@ void TestMemTable::shouldPlaceNewRecordInOrderAfterPost()
     t->post();
     QCOMPARE(t->currentIndex(), 0);
     QCOMPARE(ids(*t), (QList<int>{0, 1, 3, 10}));
+}
+
+void TestMemTable::shouldReachChosenRowWhenPostingMovesRows()
+{
+    auto t = makeGoods(threeGoods());
+    t->setIndexFieldNames("ID");
+    t->first();
+    t->edit();
+    t->fieldByName("ID")->setValue(9);     // moves to the end when posted
+    const RowPtr chosen = t->bufferRow(1); // ID 2
+    QVERIFY(t->setCurrentIndex(1));
+    QCOMPARE(t->bufferRow(t->currentIndex()), chosen);
+    QCOMPARE(t->fieldByName("ID")->asInteger(), 2);
+    QCOMPARE(ids(*t), (QList<int>{2, 3, 9}));
 }
 
 void TestMemTable::shouldFilterRowsByFilterText_data()

@@ -109,6 +109,10 @@ void TestSqlTable::initTestCase()
 {
     m_numbers = std::make_unique<TempDatabase>(QStringLiteral("numbers"));
     makeNumbers(*m_numbers, 1000);
+    // U: a unique code that orders the rows against their keys.
+    m_numbers->exec("create table U (ID integer not null primary key, "
+                    "CODE varchar(10) not null unique);\n"
+                    "insert into U select ID, lpad(1000 - ID, 4, '0') from T;");
 }
 
 void TestSqlTable::shouldOpenLargeTableAfterReadingOnePage()
@@ -158,27 +162,36 @@ void TestSqlTable::shouldReachLastAndLocatedRowsWithoutReadingEverything()
 
 void TestSqlTable::shouldWalkOrderWithNullsForwardAndBackward_data()
 {
+    QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("order");
     QTest::addColumn<QString>("sqlOrder");
-    QTest::newRow("key") << ""
+    QTest::newRow("key") << "T"
+                         << ""
                          << "ID";
-    QTest::newRow("nullable group") << "GRP"
+    QTest::newRow("nullable group") << "T"
+                                    << "GRP"
                                     << "GRP, ID";
-    QTest::newRow("group and day") << "GRP;DT"
+    QTest::newRow("group and day") << "T"
+                                   << "GRP;DT"
                                    << "GRP, DT, ID";
-    QTest::newRow("name") << "NAME"
+    QTest::newRow("name") << "T"
+                          << "NAME"
                           << "NAME, ID";
+    QTest::newRow("unique code without the key") << "U"
+                                                 << "CODE"
+                                                 << "CODE";
 }
 
 void TestSqlTable::shouldWalkOrderWithNullsForwardAndBackward()
 {
+    QFETCH(QString, table);
     QFETCH(QString, order);
     QFETCH(QString, sqlOrder);
     TempDatabase &tdb = *m_numbers;
     QList<int> expected;
-    for (const QVariantList &r : tdb.rows("select ID from T order by " + sqlOrder))
+    for (const QVariantList &r : tdb.rows("select ID from " + table + " order by " + sqlOrder))
         expected << r[0].toInt();
-    auto t = openTable(tdb.db(), "T", order);
+    auto t = openTable(tdb.db(), table, order);
     t->setPageSize(7);
     QCOMPARE(allIds(*t), expected);
     QCOMPARE(allIdsBackward(*t), expected);
