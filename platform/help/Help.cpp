@@ -2,6 +2,7 @@
 
 #include "platform/help/HelpViewer.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
@@ -37,6 +38,14 @@ HelpViewer *viewerFor(const QString &helpFile)
 
 void bringUp(HelpViewer *viewer)
 {
+    // A modal dialog blocks every window but its own: while one runs, the help window
+    // becomes a window of that dialog so that it can be read and used.
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal != viewer && !modal->isAncestorOf(viewer)) {
+        const QRect geometry = viewer->geometry();
+        viewer->setParent(modal, Qt::Window);
+        viewer->setGeometry(geometry);
+    }
     viewer->show();
     viewer->raise();
     viewer->activateWindow();

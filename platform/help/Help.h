@@ -14,6 +14,9 @@ namespace help {
 
 class HelpViewer;
 
+// The help window is one for the whole program. Opened while a modal dialog runs, it
+// becomes a window of that dialog (so that the dialog does not block it) and closes with it.
+
 // The contents of the help file. Throws HelpError when the program has no such help file.
 void ShowHelpContents(const QString &helpFile);
 // Its keyword index with the keyword in the search box (see HelpViewer::showIndex). Throws

@@ -7,9 +7,12 @@
 #include "platform/help/HelpError.h"
 #include "platform/help/HelpViewer.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -98,6 +101,7 @@ private slots:
     void shouldKeepEveryLinkOfEveryBookValid();
 
     void shouldTakeContextAndFileFromNearestParent();
+    void shouldStayUsableWhileModalDialogRuns();
     void shouldPutWhatsNewBesideProgram();
 };
 
@@ -456,6 +460,35 @@ void TestHelp::shouldTakeContextAndFileFromNearestParent()
     QCOMPARE(pageName(Viewer()->currentUrl()), QStringLiteral("mercat/records.html#ctx20100"));
     ShowHelpFor(&plain);
     QCOMPARE(Viewer()->currentUrl(), HelpBook::open("Mercat.hlp").home());
+}
+
+void TestHelp::shouldStayUsableWhileModalDialogRuns()
+{
+    ShowHelpContents("Mercat.hlp");
+    QPointer<HelpViewer> viewer = Viewer();
+    QVERIFY(!viewer->parentWidget());
+
+    auto *dialog = new QDialog;
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->show();
+    QCOMPARE(QApplication::activeModalWidget(), dialog);
+    QVERIFY(ShowHelpContext("DERIVO.HLP", 10203));
+    QCOMPARE(Viewer(), viewer.data());
+    QCOMPARE(viewer->parentWidget(), dialog);
+    QVERIFY(viewer->isWindow() && viewer->isVisible());
+    QCOMPARE(pageName(viewer->currentUrl()), QStringLiteral("derivo/login.html#ctx10203"));
+    // Keys from the window system reach it (they would not reach a window the dialog blocks).
+    ShowHelpIndex("DERIVO.HLP");
+    viewer->indexEdit()->clear();
+    QTest::keyClick(viewer->windowHandle(), Qt::Key_X);
+    QTest::keyClick(viewer->windowHandle(), Qt::Key_Y);
+    QCOMPARE(viewer->indexEdit()->text(), QStringLiteral("xy"));
+
+    // It closes with the dialog; the next command makes a new one.
+    delete dialog;
+    QVERIFY(!viewer);
+    ShowHelpContents("Mercat.hlp");
+    QVERIFY(Viewer() && !Viewer()->parentWidget());
 }
 
 void TestHelp::shouldPutWhatsNewBesideProgram()
