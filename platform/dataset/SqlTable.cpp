@@ -432,6 +432,8 @@ std::shared_ptr<sql::Statement> SqlTable::statement(const QString &purpose, cons
     if (it != m_statements.end()) {
         if (it.value()->isCursorOpen())
             it.value()->closeCursor();
+        if (!it.value()->isPrepared()) // the attachment was renewed
+            it.value()->prepare(text);
         return it.value();
     }
     if (m_statements.size() >= kStatementCacheLimit)

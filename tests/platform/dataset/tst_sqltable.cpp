@@ -86,6 +86,7 @@ private slots:
     void shouldRefuseUpdateOfRowChangedByAnotherUser_data();
     void shouldRefuseUpdateOfRowChangedByAnotherUser();
     void shouldRefuseDeleteOfRowDeletedByAnotherUser();
+    void shouldUpdateTableWithoutKeyByAllColumns();
     void shouldReportConcurrentUpdateClearly();
     void shouldFollowMasterTable();
     void shouldLookUpThroughTablesCachedAndNotCached();
@@ -359,6 +360,32 @@ void TestSqlTable::shouldRefuseDeleteOfRowDeletedByAnotherUser()
     t->deleteRecord();
     QCOMPARE(idOf(*t), 7);
     QCOMPARE(tdb.scalar("select count(*) from T").toInt(), 8);
+}
+
+void TestSqlTable::shouldUpdateTableWithoutKeyByAllColumns()
+{
+    TempDatabase tdb(QStringLiteral("nokey"));
+    auto config = openTable(tdb.db(), "CONFIG", "OWNER");
+    QCOMPARE(config->recordCount(), 1);
+    config->edit();
+    config->fieldByName("DISCOUNT")->setValue(7);
+    config->post();
+    QCOMPARE(tdb.scalar("select DISCOUNT from CONFIG").toInt(), 7);
+    config->refresh();
+    QCOMPARE(config->fieldByName("DISCOUNT")->asInteger(), 7);
+    // Any column changed by somebody else makes the row another one.
+    tdb.exec("update CONFIG set PURPOSE = 'Иное';");
+    config->edit();
+    config->fieldByName("DISCOUNT")->setValue(8);
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, config->post());
+    QCOMPARE(config->state(), DatasetState::Edit);
+    config->cancel();
+    config->refresh();
+    config->edit();
+    config->fieldByName("DISCOUNT")->setValue(8);
+    config->post();
+    QCOMPARE(tdb.scalar("select DISCOUNT || PURPOSE from CONFIG").toString(),
+             QStringLiteral("8Иное"));
 }
 
 void TestSqlTable::shouldReportConcurrentUpdateClearly()
