@@ -74,6 +74,14 @@ void DatasetModel::setDataSource(DataSource *source)
     rebuild();
 }
 
+void DatasetModel::setColumnFields(const QStringList &names)
+{
+    if (names == m_columnNames)
+        return;
+    m_columnNames = names;
+    rebuild();
+}
+
 DataSource *DatasetModel::dataSource() const
 {
     return m_link->dataSource();
@@ -100,9 +108,15 @@ void DatasetModel::rebuild()
     m_columns.clear();
     m_rows.clear();
     if (Dataset *d = dataset()) {
-        for (Field *f : d->fields())
-            if (f->isVisible())
-                m_columns << f->index();
+        if (m_columnNames.isEmpty()) {
+            for (Field *f : d->fields())
+                if (f->isVisible())
+                    m_columns << f->index();
+        } else {
+            for (const QString &name : std::as_const(m_columnNames))
+                if (Field *f = d->findField(name))
+                    m_columns << f->index();
+        }
         for (int i = 0; i < d->bufferCount(); ++i)
             m_rows << d->bufferRow(i);
     }

@@ -8,6 +8,7 @@
 
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <QStringList>
 #include <memory>
 
 #include "platform/dataset/Row.h"
@@ -36,6 +37,12 @@ public:
     void setDataSource(DataSource *source);
     DataSource *dataSource() const;
     Dataset *dataset() const;
+
+    // The fields shown as columns, by name and in this order, hidden fields too (a grid with
+    // columns of its own); names that are no field of the dataset show nothing. An empty list
+    // (the default) shows the visible fields in field order.
+    void setColumnFields(const QStringList &names);
+    QStringList columnFields() const { return m_columnNames; }
 
     // The field shown in a column, and the column of a field (-1 when hidden).
     Field *fieldAt(int column) const;
@@ -72,8 +79,9 @@ private:
     void onScrolled();
 
     std::unique_ptr<ModelLink> m_link;
-    QList<int> m_columns; // field indexes of the visible fields
-    QList<RowPtr> m_rows; // the rows as the view knows them
+    QStringList m_columnNames; // explicit columns; empty: the visible fields
+    QList<int> m_columns;      // field indexes of the fields shown
+    QList<RowPtr> m_rows;      // the rows as the view knows them
     int m_fetchSize = 100;
     int m_lastCurrent = -1;
     int m_busy = 0; // inside a change notification: no fetching from there
