@@ -6,11 +6,11 @@ namespace period {
 
 namespace {
 
-QDate moved(const QDate &date, int year, int month)
+QDate moved(const QDate &date, int year, int month, bool keepMonthEnd)
 {
     const int last = lastDayOfMonth(year, month);
     const bool wasLast = date.day() == lastDayOfMonth(date.year(), date.month());
-    return QDate(year, month, wasLast ? last : std::min(date.day(), last));
+    return QDate(year, month, keepMonthEnd && wasLast ? last : std::min(date.day(), last));
 }
 
 } // namespace
@@ -38,14 +38,14 @@ int lastDayOfMonth(int year, int month)
     return QDate(year, month, 1).daysInMonth();
 }
 
-QDate moveIntoYear(const QDate &date, int year)
+QDate moveIntoYear(const QDate &date, int year, bool keepMonthEnd)
 {
-    return moved(date, year, date.month());
+    return moved(date, year, date.month(), keepMonthEnd);
 }
 
-QDate moveIntoMonth(const QDate &date, int month)
+QDate moveIntoMonth(const QDate &date, int month, bool keepMonthEnd)
 {
-    return moved(date, date.year(), month);
+    return moved(date, date.year(), month, keepMonthEnd);
 }
 
 } // namespace period

@@ -18,10 +18,10 @@ int weekOfDate(const QDate &date);
 
 int lastDayOfMonth(int year, int month);
 // The same month and day in another year, or the same year and day in another month (1 to
-// 12). A day the target month lacks becomes its last day, and the last day of a month stays
-// the last day (29 February 2004 into 2003 is 28 February, 28 February 2003 into 2004 is
-// 29 February), so that whole months, quarters and half-years stay whole.
-QDate moveIntoYear(const QDate &date, int year);
-QDate moveIntoMonth(const QDate &date, int month);
+// 12). A day the target month lacks becomes its last day. With keepMonthEnd the last day of
+// a month stays the last day (28 February 2003 into 2004 is 29 February), so that whole
+// months, quarters and half-years stay whole.
+QDate moveIntoYear(const QDate &date, int year, bool keepMonthEnd);
+QDate moveIntoMonth(const QDate &date, int month, bool keepMonthEnd);
 
 } // namespace period

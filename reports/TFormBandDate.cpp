@@ -274,8 +274,10 @@ void TFormBandDate::SEYearChange()
     if (kind() == PeriodKind::Year) {
         m_period.BuildPeriod(0, year, PeriodKind::Year);
     } else if (SEYear->isEnabled()) {
-        m_period = TrPeriod(period::moveIntoYear(m_period.StartDate(), year),
-                            period::moveIntoYear(m_period.EndDate(), year));
+        // A day keeps its number; the periods of months keep their month ends.
+        const bool keepEnd = kind() != PeriodKind::Day;
+        m_period = TrPeriod(period::moveIntoYear(m_period.StartDate(), year, keepEnd),
+                            period::moveIntoYear(m_period.EndDate(), year, keepEnd));
     } else {
         return;
     }
@@ -317,8 +319,8 @@ void TFormBandDate::CBMonthChange()
         }
         m_period.BuildPeriod(m + 1, SEYear->value(), PeriodKind::Month);
     } else if (kind() == PeriodKind::Day) {
-        m_period = TrPeriod(period::moveIntoMonth(m_period.StartDate(), m + 1),
-                            period::moveIntoMonth(m_period.EndDate(), m + 1));
+        m_period = TrPeriod(period::moveIntoMonth(m_period.StartDate(), m + 1, false),
+                            period::moveIntoMonth(m_period.EndDate(), m + 1, false));
     } else {
         return;
     }
