@@ -44,6 +44,9 @@ QString numberText(const QVariant &v)
 // Runs a numbering query in MaxNum; the MaxNum column, null when no row matches.
 QVariant TDM1::maxNumber(const QString &sql, bool closeAfter)
 {
+    // Replacing the text closes the query even when the text stays the same, so that it is
+    // read anew.
+    MaxNum.close();
     MaxNum.setSql(sql);
     MaxNum.open();
     QVariant value;
