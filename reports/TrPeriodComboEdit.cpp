@@ -1,5 +1,7 @@
 #include "reports/TrPeriodComboEdit.h"
 
+#include "platform/resources/ResourceError.h"
+#include "platform/resources/ResourcePictures.h"
 #include "reports/TFormBandDate.h"
 
 #include <QEvent>
@@ -30,6 +32,13 @@ TrPeriodComboEdit::TrPeriodComboEdit(QWidget *parent) : QWidget(parent)
     m_button->setObjectName(QStringLiteral("PeriodButton"));
     m_button->setText(QStringLiteral("..."));
     m_button->setToolTip(QStringLiteral("Выбор периода (F4)"));
+    // The calendar picture of the resource library; without the library the button shows
+    // the dots of its text.
+    try {
+        setButtonIcon(QIcon(resources::LoadResourcePixmap(QStringLiteral("PERIOD_BTN"),
+                                                          resources::ResourceKind::Bitmap)));
+    } catch (const resources::ResourceError &) {
+    }
     // The button is pressed from the box with F4 or Alt+Down, as a drop-down is.
     m_button->setFocusPolicy(Qt::NoFocus);
     auto *layout = new QHBoxLayout(this);

@@ -3,6 +3,8 @@
 // of a start after the end, and the control's text before and after the dialog.
 
 #include "PeriodTestUtil.h"
+#include "platform/resources/ResourceLibrary.h"
+#include "platform/resources/ResourceModule.h"
 #include "reports/TFormBandDate.h"
 #include "reports/TrPeriodComboEdit.h"
 
@@ -165,6 +167,7 @@ private slots:
     void shouldKeepPeriodWhenDialogCancelled_data();
     void shouldKeepPeriodWhenDialogCancelled();
     void shouldOpenUnsetControlOnDefaultDate();
+    void shouldShowButtonPictureOfResourceLibrary();
 
 private:
     std::unique_ptr<TFormBandDate> m_dlg;
@@ -943,6 +946,21 @@ void TestPeriodDialog::shouldOpenUnsetControlOnDefaultDate()
     QCOMPARE(seen, period("15.08.2002", "15.08.2002"));
     QCOMPARE(edit.Period(), period("15.08.2002", "15.08.2002"));
     QCOMPARE(edit.text(), QStringLiteral("за четверг, 15 августа 2002 г."));
+}
+
+void TestPeriodDialog::shouldShowButtonPictureOfResourceLibrary()
+{
+    {
+        TrPeriodComboEdit withoutLibrary;
+        QVERIFY(withoutLibrary.button()->icon().isNull());
+        QCOMPARE(withoutLibrary.button()->text(), QStringLiteral("..."));
+    }
+    const resources::ResourceModule library = resources::LoadResLibrary(
+        QStringLiteral(MERCAT_TEST_RESOURCE_LIBRARY), resources::ResourceModule::program());
+    TrPeriodComboEdit edit;
+    resources::FreeResLibrary(library);
+    QVERIFY(!edit.button()->icon().isNull());
+    QCOMPARE(edit.button()->toolButtonStyle(), Qt::ToolButtonIconOnly);
 }
 
 QTEST_MAIN(TestPeriodDialog)
