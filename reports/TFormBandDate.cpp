@@ -59,12 +59,12 @@ void TFormBandDate::buildControls()
     RGPeriods = new QGroupBox(QStringLiteral(" Периоды "), this);
     RGPeriods->setObjectName(QStringLiteral("RGPeriods"));
     PeriodButtons = new QButtonGroup(this);
-    auto *kinds = new QVBoxLayout(RGPeriods);
+    auto *kinds = new QGridLayout(RGPeriods);
     for (int id = 0; id <= int(PeriodKind::Arbitrary); ++id) {
         auto *radio = new QRadioButton(QString::fromUtf8(kKindCaptions[id]), RGPeriods);
         radio->setObjectName(QStringLiteral("RBKind%1").arg(id));
         PeriodButtons->addButton(radio, id);
-        kinds->addWidget(radio);
+        kinds->addWidget(radio, id, 0);
     }
 
     SEYear = new QSpinBox(this);
@@ -90,13 +90,10 @@ void TFormBandDate::buildControls()
     SEWeek->setObjectName(QStringLiteral("SEWeek"));
     SEWeek->setRange(0, 52);
 
-    auto *values = new QVBoxLayout;
-    values->addWidget(SEYear);
-    values->addWidget(CBHalf);
-    values->addWidget(CBQuarter);
-    values->addWidget(CBMonth);
-    values->addWidget(SEWeek);
-    values->addStretch();
+    // Each value stands beside the kind it belongs to.
+    const QList<QWidget *> values{SEYear, CBHalf, CBQuarter, CBMonth, SEWeek};
+    for (int row = 0; row < values.size(); ++row)
+        kinds->addWidget(values.at(row), row, 1);
 
     GBDates = new QGroupBox(this);
     GBDates->setObjectName(QStringLiteral("GBDates"));
@@ -133,11 +130,8 @@ void TFormBandDate::buildControls()
     buttons->addWidget(HelpBtn);
     buttons->addStretch();
 
-    auto *top = new QHBoxLayout;
-    top->addWidget(RGPeriods);
-    top->addLayout(values);
     auto *left = new QVBoxLayout;
-    left->addLayout(top);
+    left->addWidget(RGPeriods);
     left->addWidget(GBDates);
     auto *main = new QHBoxLayout(this);
     main->addLayout(left);
