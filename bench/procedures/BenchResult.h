@@ -13,6 +13,7 @@ struct BenchResult
     QString unit;           // what one figure stands for: "per good", "per call", "whole"
     double targetMs = -1;   // no target when negative
     Timing ours;            // per unit, one figure per repetition
+    Timing oursCpu;         // processor time of this process (the engine runs in it), likewise
     qint64 rows = -1;       // rows read per repetition, when it reads rows
     Timing isql;            // isql-fb's "Elapsed time" per unit, one figure per repetition
     double isqlWallMs = -1; // isql-fb's whole run, per unit

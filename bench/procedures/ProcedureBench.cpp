@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 
 #include <cstdio>
+#include <ctime>
 
 namespace bench {
 
@@ -39,6 +40,14 @@ std::vector<int> sample(std::vector<int> all, int count, demodata::Random &rando
     if (int(all.size()) > count)
         all.resize(size_t(count));
     return all;
+}
+
+// Processor time of the whole process: our code and the embedded engine's threads.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 } // namespace
@@ -215,6 +224,7 @@ BenchResult ProcedureBench::measure(const Case &c)
         tr.start();
         qint64 rows = 0;
         QElapsedTimer timer;
+        const double cpuStart = cpuMs();
         timer.start();
         for (const std::vector<QVariantList> &unit : c.units) {
             for (size_t s = 0; s < statements.size(); ++s) {
@@ -234,8 +244,10 @@ BenchResult ProcedureBench::measure(const Case &c)
             }
         }
         const double ms = double(timer.nsecsElapsed()) / 1e6;
+        const double cpu = cpuMs() - cpuStart;
         tr.commit();
         result.ours.ms.push_back(ms / double(c.units.size()));
+        result.oursCpu.ms.push_back(cpu / double(c.units.size()));
         if (c.fetchAll)
             result.rows = rows;
     }

@@ -23,11 +23,12 @@ QString ms(double value)
 
 QString ResultTable::text(const std::vector<BenchResult> &results, bool markdown)
 {
-    const QStringList head = {QStringLiteral("benchmark"),  QStringLiteral("unit"),
-                              QStringLiteral("median ms"),  QStringLiteral("min ms"),
-                              QStringLiteral("max ms"),     QStringLiteral("target ms"),
-                              QStringLiteral("isql-fb ms"), QStringLiteral("isql-fb wall ms"),
-                              QStringLiteral("rows"),       QStringLiteral("verdict")};
+    const QStringList head = {QStringLiteral("benchmark"),       QStringLiteral("unit"),
+                              QStringLiteral("median ms"),       QStringLiteral("min ms"),
+                              QStringLiteral("max ms"),          QStringLiteral("cpu ms"),
+                              QStringLiteral("target ms"),       QStringLiteral("isql-fb ms"),
+                              QStringLiteral("isql-fb wall ms"), QStringLiteral("rows"),
+                              QStringLiteral("verdict")};
     std::vector<QStringList> lines{head};
     for (const BenchResult &r : results) {
         QString verdict = r.targetMs < 0
@@ -37,6 +38,7 @@ QString ResultTable::text(const std::vector<BenchResult> &results, bool markdown
             verdict += QStringLiteral(" (") + r.note + QLatin1Char(')');
         lines.push_back(
             {r.name, r.unit, ms(r.ours.median()), ms(r.ours.min()), ms(r.ours.max()),
+             ms(r.oursCpu.median()),
              r.targetMs < 0 ? QStringLiteral("-") : QStringLiteral("≤ ") + ms(r.targetMs),
              r.isql.isEmpty() ? QStringLiteral("-") : ms(r.isql.median()), ms(r.isqlWallMs),
              r.rows < 0 ? QStringLiteral("-") : QString::number(r.rows), verdict});
