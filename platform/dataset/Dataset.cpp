@@ -307,9 +307,20 @@ void Dataset::open()
     try {
         openSource();
         for (const auto &f : m_fields) {
-            if (f->isLookup() && !f->lookup().dataset)
+            if (!f->isLookup())
+                continue;
+            const LookupDef &lk = f->lookup();
+            if (!lk.dataset)
                 raiseError(tr("У поля подстановки '%1' не задан набор данных.").arg(f->name()));
+            // A lookup field left without a type takes its result field's.
+            if (f->m_def.type == FieldType::Unknown)
+                if (Field *result = lk.dataset->findField(lk.resultField)) {
+                    f->m_def.type = result->type();
+                    if (f->m_def.size == 0)
+                        f->m_def.size = result->size();
+                }
         }
+
         orderFields(); // checks the index field names
         rebindFilter();
         m_state = DatasetState::Browse;

@@ -583,7 +583,8 @@ RowPtr SqlTable::findRow(const QList<Field *> &fields, const QVariantList &value
         return {};
     }
     for (Field *f : fields)
-        if (!f->isData() || isComputed(f) || f->type() == FieldType::Blob)
+        if (!f->isData() || isComputed(f) || f->type() == FieldType::Blob ||
+            f->type() == FieldType::Memo)
             return Dataset::findRow(fields, values, options, ignoreFilter);
     QList<SqlCondition> parts{ignoreFilter ? m_baseWithoutFilter : m_baseWithFilter};
     for (int i = 0; i < fields.size(); ++i) {
@@ -752,18 +753,25 @@ void SqlTable::writeRow(const RowPtr &row, const Row *old, bool inserting)
     try {
         sql::ScopedTransaction scope(*m_db);
         if (inserting) {
+            // Columns without a value are left out, so that the server's defaults and
+            // key triggers apply to them.
             QStringList cols, marks;
             QList<QVariant> params;
             for (Field *f : writableFields()) {
+                const QVariant v = row->values.value(f->index());
+                if (Field::isNullValue(v))
+                    continue;
                 cols << quoted(f->name());
                 marks << QStringLiteral("?");
-                params << row->values.value(f->index());
+                params << v;
             }
-            auto st =
-                statement(QStringLiteral("insert"),
-                          QStringLiteral("insert into ") + m_tableSql + QStringLiteral(" (") +
-                              cols.join(QStringLiteral(", ")) + QStringLiteral(") values (") +
-                              marks.join(QStringLiteral(", ")) + QStringLiteral(")") + returning);
+            const QString values = cols.isEmpty()
+                                       ? QStringLiteral(" default values")
+                                       : QStringLiteral(" (") + cols.join(QStringLiteral(", ")) +
+                                             QStringLiteral(") values (") +
+                                             marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+            auto st = statement(QStringLiteral("insert"),
+                                QStringLiteral("insert into ") + m_tableSql + values + returning);
             for (int i = 0; i < params.size(); ++i)
                 st->setParam(i, params[i]);
             st->execute(scope.transaction());

@@ -291,6 +291,14 @@ void TestSqlTable::shouldWriteChangedColumnsAndTakeStoredValues()
     s->edit();
     s->post();
     QCOMPARE(s->state(), DatasetState::Browse);
+    // A new row leaves out what has no value: the server's default applies.
+    tdb.exec("create table D (ID integer not null primary key, C integer default 5, E integer);");
+    auto d = openTable(tdb.db(), "D");
+    d->insert();
+    d->fieldByName("ID")->setValue(1);
+    d->post();
+    QCOMPARE(d->fieldByName("C")->asInteger(), 5);
+    QVERIFY(d->fieldByName("E")->isNull());
 }
 
 void TestSqlTable::shouldRefuseUpdateOfRowChangedByAnotherUser_data()
