@@ -1,0 +1,7 @@
+#include "ui/TDBNULLSpeedButton.h"
+
+TDBNULLSpeedButton::TDBNULLSpeedButton(QWidget *parent) : TDBrSpeedButton(parent)
+{
+    setKindAction(tbaNULL);
+    setText(QString());
+}
