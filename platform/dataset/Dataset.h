@@ -191,11 +191,15 @@ public:
 
 protected:
     // ---- what derived classes supply
+    // Start: from the first row; End: backward from the last; AtKey: the rows from the key on
+    // forward, before it backward; AroundKey: the row of the key is in the buffer already,
+    // read after it forward and before it backward, both only when asked.
     enum class Anchor
     {
         Start,
         End,
-        AtKey
+        AtKey,
+        AroundKey
     };
     struct ColumnDesc
     {
@@ -314,7 +318,9 @@ private:
     void setState(DatasetState state);
     void resetWindow(Anchor anchor, const QVariantList &key = {});
     int readIntoBuffer(bool forward, int count);
-    bool positionAt(const RowPtr &row); // moves the buffer onto the row's record
+    // Moves the buffer onto the row's record; a fresh row (just read from the source) may
+    // become the buffer's only row, with the rows around it read when needed.
+    bool positionAt(const RowPtr &row, bool fresh = false);
     int findInBuffer(const RowPtr &row) const;
     void reloadKeeping(const RowPtr &current, bool keepWhole);
     void repositionPosted();

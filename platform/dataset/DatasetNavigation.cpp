@@ -335,11 +335,18 @@ int Dataset::findInBuffer(const RowPtr &row) const
 
 // Makes the row's record current, reading it into the buffer when it is not there. No
 // events besides those of a window change.
-bool Dataset::positionAt(const RowPtr &row)
+bool Dataset::positionAt(const RowPtr &row, bool fresh)
 {
     int i = findInBuffer(row);
     if (i < 0 && !identityKey(*row).isEmpty()) {
-        if (canSeek()) {
+        if (canSeek() && fresh) {
+            // The row itself is at hand: no query before the rows around it are wanted.
+            m_rows = {row};
+            startReading(Anchor::AroundKey, orderKey(*row));
+            m_atStart = m_atEnd = false;
+            i = 0;
+            dataEvent(DataEvent::DataSetChange);
+        } else if (canSeek()) {
             resetWindow(Anchor::AtKey, orderKey(*row));
             i = findInBuffer(row);
         } else {
@@ -471,7 +478,7 @@ bool Dataset::locate(const QString &fieldNames, const QVariantList &values, Loca
     if (!found)
         return false;
     const int old = m_cur;
-    if (!positionAt(found)) {
+    if (!positionAt(found, true)) {
         // A row the source found but the buffer cannot show (it fails a client filter).
         return false;
     }

@@ -477,6 +477,8 @@ void SqlTable::startReading(Anchor anchor, const QVariantList &key)
     m_backward.reset();
     m_backwardPending = false;
     m_backwardKey.clear();
+    m_forwardPending = false;
+    m_forwardKey.clear();
     m_noRows = m_baseWithFilter.never;
     if (m_noRows)
         return;
@@ -496,6 +498,12 @@ void SqlTable::startReading(Anchor anchor, const QVariantList &key)
         m_backwardKey = key;
         break;
     }
+    case Anchor::AroundKey:
+        m_forwardPending = true;
+        m_forwardKey = key;
+        m_backwardPending = true;
+        m_backwardKey = key;
+        break;
     }
 }
 
@@ -513,6 +521,13 @@ bool SqlTable::readRows(bool forward, int count, QList<RowPtr> &out)
             openCursor(m_backward, QStringLiteral("backward-from"),
                        SqlCondition::all({m_baseWithFilter, before}), true);
         }
+    }
+    if (forward && m_forwardPending) {
+        m_forwardPending = false;
+        const SqlCondition after =
+            SqlCondition::tuple(seekColumns(), m_forwardKey, SqlCondition::Compare::Greater);
+        openCursor(m_forward, QStringLiteral("forward-after"),
+                   SqlCondition::all({m_baseWithFilter, after}), false);
     }
     std::shared_ptr<sql::Statement> &cursor = forward ? m_forward : m_backward;
     if (!cursor || !cursor->isCursorOpen())
@@ -534,10 +549,11 @@ void SqlTable::sourceRowsChanged()
     if (rows.isEmpty())
         return;
     if (hasMoreAfter()) {
-        const SqlCondition after = SqlCondition::tuple(seekColumns(), orderKey(*rows.last()),
-                                                       SqlCondition::Compare::Greater);
-        openCursor(m_forward, QStringLiteral("forward-after"),
-                   SqlCondition::all({m_baseWithFilter, after}), false);
+        if (m_forward)
+            m_forward->closeCursor();
+        m_forward.reset();
+        m_forwardPending = true;
+        m_forwardKey = orderKey(*rows.last());
     }
     if (hasMoreBefore()) {
         if (m_backward)

@@ -128,6 +128,8 @@ private:
     std::shared_ptr<sql::Statement> m_forward;
     std::shared_ptr<sql::Statement> m_backward;
     bool m_backwardPending = false;
+    bool m_forwardPending = false; // open after m_forwardKey when first read
+    QVariantList m_forwardKey;
     QVariantList m_backwardKey; // empty: from the end
     bool m_noRows = false;
     QHash<QString, std::shared_ptr<sql::Statement>> m_statements;
