@@ -81,6 +81,7 @@ private slots:
     void shouldWalkOrderWithNullsForwardAndBackward();
     void shouldKeepCurrentRecordOnRefresh();
     void shouldKeepCurrentRecordWhenOrderChanges();
+    void shouldFindBookmarkedRecordAfterRereading();
     void shouldTakeServerKeyOnInsertAndPlaceRowInOrder();
     void shouldWriteChangedColumnsAndTakeStoredValues();
     void shouldRefuseUpdateOfRowChangedByAnotherUser_data();
@@ -244,6 +245,29 @@ void TestSqlTable::shouldKeepCurrentRecordWhenOrderChanges()
     QCOMPARE(t->fieldByName("NAME")->asString(), QStringLiteral("Name 124"));
     QVERIFY_THROWS_EXCEPTION(DatabaseError, t->setIndexFieldNames("NOSUCH"));
     QCOMPARE(t->indexFieldNames(), QStringLiteral("NAME"));
+}
+
+void TestSqlTable::shouldFindBookmarkedRecordAfterRereading()
+{
+    TempDatabase tdb(QStringLiteral("bookmark"));
+    makeNumbers(tdb, 2000);
+    auto t = openTable(tdb.db(), "T", "NAME");
+    QVERIFY(t->locate("ID", 1700));
+    const Bookmark b = t->bookmark();
+    t->first();
+    const Bookmark first = t->bookmark();
+    t->refresh();
+    QVERIFY(t->compareBookmarks(first, b) < 0);
+    QVERIFY(t->bookmarkValid(b));
+    QVERIFY(t->gotoBookmark(b));
+    QCOMPARE(idOf(*t), 1700);
+    t->next();
+    QCOMPARE(t->fieldByName("NAME")->asString(), QStringLiteral("Name 1701"));
+    tdb.exec("delete from T where ID = 1700;");
+    t->refresh();
+    QVERIFY(!t->bookmarkValid(b));
+    QVERIFY(!t->gotoBookmark(b));
+    QCOMPARE(idOf(*t), 1701);
 }
 
 void TestSqlTable::shouldTakeServerKeyOnInsertAndPlaceRowInOrder()
