@@ -205,15 +205,8 @@ void SqlQuery::paramSourceChanged()
         same = valuesEqual(now[i], m_sourceValues[i]);
     if (same)
         return;
-    disableControls();
-    try {
-        close();
-        open();
-    } catch (...) {
-        enableControls();
-        throw;
-    }
-    enableControls();
+    // Run the query again with the new values; its fields stay as they are.
+    refilter();
 }
 
 void SqlQuery::openSource()

@@ -216,11 +216,14 @@ void TestSqlQuery::shouldTakeParametersFromDataSource()
                       "WHERE GoodID=:GoodID AND Client=ID");
     goodClient.setDataSource(&dsGood);
     goodClient.open();
-    QCOMPARE(goodClient.fieldByName("CLIENTNUMBER")->asInteger(), 4);
+    Field *number = goodClient.fieldByName("CLIENTNUMBER");
+    QCOMPARE(number->asInteger(), 4);
     QCOMPARE(goodClient.fieldByName("NAME")->asString(), QStringLiteral("Первый"));
     good.last();
+    // Read again with the new value; the fields stay the same objects.
     QCOMPARE(goodClient.fieldByName("ID")->asInteger(), 2);
-    QCOMPARE(goodClient.fieldByName("CLIENTNUMBER")->asInteger(), 2);
+    QCOMPARE(number, goodClient.fieldByName("CLIENTNUMBER"));
+    QCOMPARE(number->asInteger(), 2);
 }
 
 void TestSqlQuery::shouldExecuteStatementsInOwnOrExplicitTransaction()
