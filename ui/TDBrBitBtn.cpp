@@ -2,9 +2,11 @@
 
 #include <QMetaMethod>
 
-TDBrBitBtn::TDBrBitBtn(QWidget *parent)
-    : QPushButton(parent), m_core(std::make_unique<TrDBButtonCore>(this))
-{}
+TDBrBitBtn::TDBrBitBtn(QWidget *parent) : QPushButton(parent)
+{
+    // Made in the body: the core connects to clicked, and connectNotify looks at m_core.
+    m_core = std::make_unique<TrDBButtonCore>(this);
+}
 
 TDBrBitBtn::~TDBrBitBtn() = default;
 

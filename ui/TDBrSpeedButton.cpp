@@ -6,9 +6,10 @@
 #include <QKeyEvent>
 #include <QMetaMethod>
 
-TDBrSpeedButton::TDBrSpeedButton(QWidget *parent)
-    : QToolButton(parent), m_core(std::make_unique<TrDBButtonCore>(this))
+TDBrSpeedButton::TDBrSpeedButton(QWidget *parent) : QToolButton(parent)
 {
+    // Made in the body: the core connects to clicked, and connectNotify looks at m_core.
+    m_core = std::make_unique<TrDBButtonCore>(this);
     setAutoRaise(true);
     setFocusPolicy(Qt::NoFocus);
     setIconSize(QSize(16, 16));
