@@ -634,9 +634,14 @@ RowPtr SqlTable::findRow(const QList<Field *> &fields, const QVariantList &value
     if (where.never)
         return {};
     const bool filterOnRows = !ignoreFilter && clientFiltering();
+    // The whole key matched exactly finds one row at most: it is asked for without an order,
+    // so that the server finds it by the key's index instead of walking an index of the order.
+    bool byKey = !m_keyFields.isEmpty() && !options.partialKey && !options.caseInsensitive;
+    for (Field *k : m_keyFields)
+        byKey = byKey && fields.contains(k);
     std::shared_ptr<sql::Statement> st;
     const QString text = QStringLiteral("select ") + selectList() + QStringLiteral(" from ") +
-                         m_tableSql + where.whereClause() + orderBy(false) +
+                         m_tableSql + where.whereClause() + (byKey ? QString() : orderBy(false)) +
                          (filterOnRows ? QString() : QStringLiteral(" ROWS 1"));
     st = statement(QStringLiteral("find"), text);
     for (int i = 0; i < where.params.size(); ++i)
