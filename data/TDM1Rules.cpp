@@ -155,7 +155,14 @@ void TDM1::runRecordDialog(ds::Dataset &dataset, const QString &name, Gender gen
     // A chain of new goods or prices runs as a loop here rather than as dialogs opened one
     // inside the other, so that a long chain does not grow the stack.
     for (;;) {
-        const bool ok = opener(RecordDialogRequest{name, &dataset, gender, tables});
+        bool ok = false;
+        try {
+            ok = opener(RecordDialogRequest{name, &dataset, gender, tables});
+        } catch (...) {
+            if (dataset.isEditing())
+                dataset.cancel();
+            throw;
+        }
         // The dialog has gone: what it left unsaved is discarded.
         if (dataset.isEditing())
             dataset.cancel();

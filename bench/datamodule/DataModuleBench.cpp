@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 
@@ -138,6 +139,15 @@ void DataModuleBench::findConsignors()
     while (st.next())
         m_consignors << Consignor{st.value(2).toInt(), st.value(0).toInt(), st.value(1).toInt()};
     st.closeCursor();
+    sql::Statement indexes(db);
+    indexes.prepare(QStringLiteral(
+        "select count(*) from RDB$INDICES where RDB$INDEX_NAME = 'IX_MOVING_ORDER'"));
+    indexes.execute(db.readTransaction());
+    if (indexes.next() && indexes.value(0).toInt() == 0)
+        std::fprintf(stderr, "mercat-bench-datamodule: the database was made before the "
+                             "indexes of the table orders (data/sql/045_order_indexes.sql); "
+                             "make it again for the figures of the program as it is\n");
+    indexes.closeCursor();
     db.detach();
     if (m_consignors.isEmpty())
         throw std::runtime_error("no consignor with goods in the database");

@@ -34,6 +34,7 @@ private slots:
     void shouldOpenRecordDialogAfterInsertAndEdit_data();
     void shouldOpenRecordDialogAfterInsertAndEdit();
     void shouldOpenNothingForTableWithoutDialog();
+    void shouldDiscardRecordWhenItsDialogFails();
     void shouldEnterChainOfNewGoodsUntilCancelled();
     void shouldEnterChainOfNewPricesAndRefreshGoods();
     void shouldOpenMovementDialogOnEditAndView();
@@ -525,6 +526,20 @@ void tst_dm_rules::shouldOpenNothingForTableWithoutDialog()
     dm.Client.post();
     QCOMPARE(bed.shop().value(QStringLiteral("select NAME from CLIENT where ID = 1")).toString(),
              QStringLiteral("Без диалога"));
+}
+
+void tst_dm_rules::shouldDiscardRecordWhenItsDialogFails()
+{
+    ModuleTestBed bed;
+    bed.registerDialogs();
+    bed.dialogActions.insert("CLIENT", [](ds::Dataset &, const RecordDialogRequest &) -> bool {
+        throw std::runtime_error("the dialog could not be made");
+    });
+    bed.connect();
+    TDM1 &dm = bed.dm();
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, dm.Client.insert());
+    QCOMPARE(dm.Client.state(), ds::DatasetState::Browse);
+    QVERIFY(dm.Client.isEmpty());
 }
 
 void tst_dm_rules::shouldEnterChainOfNewGoodsUntilCancelled()
