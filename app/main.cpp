@@ -1,26 +1,70 @@
-// The program's entry point.
+// The program's entry point: the application object, the resource library, one program
+// session and its message loop.
 
+#include "app/ProgramSession.h"
+#include "app/TMainForm.h"
+#include "app/shell/AppMessageBox.h"
+#include "app/shell/ShowError.h"
+#include "app/shell/TrApplication.h"
 #include "db/DefaultAlias.h"
+#include "platform/help/Help.h"
+#include "platform/resources/ResourceError.h"
+#include "platform/resources/ResourceLibrary.h"
 
-#include <QApplication>
-#include <QMainWindow>
+#include <QLocale>
 #include <QMessageBox>
+#include <cstdio>
+
+namespace {
+
+// A failure before any window: on the standard error output, and in a message box when the
+// program runs on a screen a user sees.
+void showStartFailure(const QString &text)
+{
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+        QMessageBox::critical(nullptr, ApplicationTitle(), text);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    TrApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mercat"));
     QApplication::setOrganizationName(QStringLiteral("Mercat"));
+    SetApplicationTitle(QStringLiteral("Комиссионный магазин"));
+    help::SetApplicationHelpFile(QStringLiteral("Mercat.hlp"));
+    // Every text of the program is Russian; so are its dates and numbers.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+
+    resources::ResourceModule library;
+    try {
+        library = resources::LoadResLibrary(resources::ResLibraryName(),
+                                            resources::ResourceModule::program());
+    } catch (const resources::ResourceError &e) {
+        showStartFailure(e.message());
+        return 1;
+    }
+    if (library.isNull())
+        return 1;
+
     // The alias "Mercat" and its embedded database when nothing is registered yet.
     try {
         EnsureDefaultAlias();
-    } catch (const std::exception &e) {
-        QMessageBox::critical(nullptr, QApplication::applicationName(),
-                              QString::fromUtf8(e.what()));
+    } catch (...) {
+        HandleException();
     }
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Комиссионный магазин"));
-    window.resize(1024, 700);
-    window.show();
-    return app.exec();
+
+    int result = 0;
+    {
+        ProgramSession session;
+        if (session.start()) {
+            session.mainForm()->show();
+            result = app.exec();
+        }
+    }
+    resources::FreeResLibrary(library);
+    return result;
 }

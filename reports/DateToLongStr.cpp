@@ -42,10 +42,14 @@ QString MonthNameGenitive(const QString &nominative)
 
 QString DateToLongStr(const QDate &date, const QLocale &locale)
 {
+    return DateToLongStr(date, locale, locale.dateFormat(QLocale::LongFormat));
+}
+
+QString DateToLongStr(const QDate &date, const QLocale &locale, const QString &longFormat)
+{
     if (!date.isValid())
         return QString();
     const QString genitive =
         MonthNameGenitive(locale.standaloneMonthName(date.month(), QLocale::LongFormat));
-    return locale.toString(date,
-                           withGenitiveMonth(locale.dateFormat(QLocale::LongFormat), genitive));
+    return locale.toString(date, withGenitiveMonth(longFormat, genitive));
 }

@@ -7,6 +7,8 @@
 #include <QString>
 
 QString DateToLongStr(const QDate &date, const QLocale &locale = QLocale());
+// The same with a long date format of the caller's (in Qt's notation) instead of the locale's.
+QString DateToLongStr(const QDate &date, const QLocale &locale, const QString &longFormat);
 
 // The genitive of a nominative month name the way the long dates make it: the name in lower
 // case, a final "ь" or "й" becomes "я", any other ending gets "а" (март gives марта).

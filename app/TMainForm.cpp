@@ -1,0 +1,301 @@
+#include "app/TMainForm.h"
+
+#include "app/ProgramWindows.h"
+#include "app/TFormCurDate.h"
+#include "app/WorkDateText.h"
+#include "app/shell/ShowHintText.h"
+#include "app/shell/ShowModalAndFree.h"
+#include "app/shell/TErrorHandler.h"
+#include "app/shell/TFormMDI.h"
+#include "app/shell/TLogo.h"
+#include "data/TDM1.h"
+#include "data/WorkDate.h"
+#include "db/DBFunctions.h"
+#include "platform/errors/AbortError.h"
+#include "platform/registry/AppRegKey.h"
+#include "ui/TrDBActions.h"
+
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+namespace {
+
+QPointer<TMainForm> &theMainForm()
+{
+    static QPointer<TMainForm> form;
+    return form;
+}
+
+// Kinds of the movement windows.
+const int kGeneralKind = 0;
+const int kSaleKind = 2;
+const int kReturnKind = 3;
+
+} // namespace
+
+TMainForm::TMainForm(QWidget *parent) : TMainFormMDI(parent)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    if (!theMainForm())
+        theMainForm() = this;
+    createProgramActions();
+    EnableDataCommands();
+}
+
+TMainForm::~TMainForm()
+{
+    if (theMainForm() == this)
+        theMainForm() = nullptr;
+}
+
+TMainForm *TMainForm::instance()
+{
+    return theMainForm().data();
+}
+
+void TMainForm::createProgramActions()
+{
+    const QString own = QStringLiteral("RTB_MERCAT");
+    AClient = newAction("AClient", QStringLiteral("&Комитенты"),
+                        QStringLiteral("Данные по комитентам и товарам"), {}, own, 0);
+    AMoving = newAction("AMoving", QStringLiteral("&Движение товаров"),
+                        QStringLiteral("Операции с товарами"), {}, own, 1);
+    APrice = newAction("APrice", QStringLiteral("&Переоценка товаров"),
+                       QStringLiteral("Изменения цен товаров"), {}, own, 2);
+    ASale = newAction("ASale", QStringLiteral("Добавить прода&жу..."),
+                      QStringLiteral("Добавить продажу"), QKeySequence(Qt::Key_F7), own, 3);
+    AReturn = newAction("AReturn", QStringLiteral("Добавить во&зврат..."),
+                        QStringLiteral("Добавить возврат"), QKeySequence(Qt::Key_F6), own, 4);
+    connect(AClient, &QAction::triggered, this, [this] { AClientExecute(); });
+    connect(AMoving, &QAction::triggered, this, [] {
+        if (Windows().showMoveList)
+            Windows().showMoveList(kGeneralKind, false);
+    });
+    connect(APrice, &QAction::triggered, this, [] {
+        if (Windows().showPriceList)
+            Windows().showPriceList(false);
+    });
+    connect(ASale, &QAction::triggered, this, [] {
+        if (Windows().showQuickMove)
+            Windows().showQuickMove(kSaleKind);
+    });
+    connect(AReturn, &QAction::triggered, this, [] {
+        if (Windows().showQuickMove)
+            Windows().showQuickMove(kReturnKind);
+    });
+
+    const QString dict = QStringLiteral("RTB_DICT");
+    Config1 = newAction("Config1", QStringLiteral("&Конфигурация..."),
+                        QStringLiteral("Настройки магазина"), {}, dict, 1);
+    CurDate = newAction("CurDate", QStringLiteral("&Текущая дата..."),
+                        QStringLiteral("Изменить текущую (операционную) дату"), {}, dict, 2);
+    connect(Config1, &QAction::triggered, this, [this] { Config1Click(); });
+    connect(CurDate, &QAction::triggered, this, [this] { CurDateClick(); });
+
+    const QString mans = QStringLiteral("RTB_MANS");
+    DelPayment1 = newAction("DelPayment1", QStringLiteral("&Отменить выплату..."),
+                            QStringLiteral("Отменить выплату комитенту"), {}, mans, 3);
+    RecalcPrices1 = newAction("RecalcPrices1", QStringLiteral("Перео&ценка товаров..."),
+                              QStringLiteral("Переоценка товаров"), {}, mans, 11);
+    connect(DelPayment1, &QAction::triggered, this, [this] { showDialog(Windows().delPayment); });
+    connect(RecalcPrices1, &QAction::triggered, this,
+            [this] { showDialog(Windows().recalcPrices); });
+
+    Payment1 = newAction("Payment1", QStringLiteral("&Ведомость о подлежащих выплате суммах..."),
+                         QStringLiteral("Ведомость о подлежащих выплате суммах"), {}, mans, 2);
+    Debts1 = newAction("Debts1", QStringLiteral("&Комитентская задолженность"),
+                       QStringLiteral("Комитентская задолженность"), {}, mans, 4);
+    Profit1 = newAction("Profit1", QStringLiteral("&Суммы комиссионных"),
+                        QStringLiteral("Суммы комиссионных"), {}, mans, 5);
+    Income1 = newAction("Income1", QStringLiteral("&Реестр принятых товаров..."),
+                        QStringLiteral("Реестр принятых товаров"), {}, mans, 6);
+    Outcome1 = newAction("Outcome1", QStringLiteral("Р&еестр проданных товаров..."),
+                         QStringLiteral("Реестр проданных товаров"), {}, mans, 7);
+    Amount1 = newAction("Amount1", QStringLiteral("&Перечень имеющихся в наличии товаров..."),
+                        QStringLiteral("Перечень имеющихся в наличии товаров"), {}, mans, 8);
+    InvAll1 = newAction("InvAll1", QStringLiteral("&Накладная по всем товарам..."),
+                        QStringLiteral("Накладная по всем товарам"), {}, mans, 9);
+    BarCode1 = newAction("BarCode1", QStringLiteral("&Ярлыки на товары..."),
+                         QStringLiteral("Ярлыки на товары"), {}, mans, 10);
+    connect(Payment1, &QAction::triggered, this, [this] { showDialog(Windows().payment); });
+    connect(Debts1, &QAction::triggered, this, [this] { showDialog(Windows().debts); });
+    connect(Profit1, &QAction::triggered, this, [this] { showDialog(Windows().profit); });
+    for (QAction *item : {Income1, Outcome1}) {
+        const bool received = item == Income1;
+        connect(item, &QAction::triggered, this, [this, received] {
+            if (Windows().incomeRep)
+                ShowModalAndFree(Windows().incomeRep(this, received));
+        });
+    }
+    connect(Amount1, &QAction::triggered, this, [this] { showDialog(Windows().amountRep); });
+    connect(InvAll1, &QAction::triggered, this, [this] { showDialog(Windows().invAll); });
+    connect(BarCode1, &QAction::triggered, this, [this] { showDialog(Windows().barCode); });
+    databasePropertiesHandler = [this] { showDialog(Windows().dbInfo); };
+
+    // An insert into the movements opens the movement dialog, which makes its own record.
+    AInsert->setBeforeAction([](QObject *) {
+        const ds::DataSource *source =
+            TMainForm::instance() ? TMainForm::instance()->AInsert->dataSource() : nullptr;
+        if (DM1 && source && source->dataset() == &DM1->Moving) {
+            if (Windows().showMovingDialog)
+                Windows().showMovingDialog(kGeneralKind, false);
+            Abort();
+        }
+    });
+
+    // The program's items in the frame's menus.
+    Edit1->addSeparator();
+    Edit1->addActions({ASale, AReturn, DelPayment1, RecalcPrices1});
+    View1->insertActions(AFirst, {AClient, AMoving, APrice});
+    View1->insertSeparator(AFirst);
+    const QList<QAction *> setup = Setup1->actions();
+    Setup1->insertActions(setup.value(1), {Config1, CurDate});
+
+    Reports1 = new QMenu(QStringLiteral("О&тчеты"), this);
+    Reports1->setObjectName(QStringLiteral("Reports1"));
+    Reports1->menuAction()->setObjectName(QStringLiteral("Reports1Menu"));
+    Reports1->addActions({Payment1, Debts1, Profit1});
+    Reports1->addSeparator();
+    Reports1->addActions({Income1, Outcome1, Amount1, InvAll1, BarCode1});
+    menuBar()->insertMenu(Help1->menuAction(), Reports1);
+
+    SpecialToolBar->addActions({AClient, AMoving, APrice});
+    SpecialToolBar->addSeparator();
+    SpecialToolBar->addAction(ASale);
+    SpecialToolBar->addSeparator();
+    SpecialToolBar->addAction(AReturn);
+}
+
+void TMainForm::showDialog(const std::function<QDialog *(QWidget *)> &factory)
+{
+    if (factory)
+        ShowModalAndFree(factory(this));
+}
+
+// ---- the connection ------------------------------------------------------------------------
+
+void TMainForm::Open1Click(QObject *sender)
+{
+    TDM1 *dm = DM1;
+    if (!dm)
+        return;
+    const bool startUp = sender == nullptr;
+    // Step 8 runs whatever happens before it; an error passes on afterwards.
+    struct AfterConnection
+    {
+        TMainForm *form;
+        TDM1 *dm;
+        ~AfterConnection()
+        {
+            form->ErrorHandler1->setUserName(GetDBUserName(&dm->Tarn));
+            form->EnableDataCommands();
+        }
+    } after{this, dm};
+
+    dm->DBConnect.setRegKey(registry::AppSettingsKey());
+    dm->DBConnect.setDrivers(QStringLiteral("INTRBASE"));
+    if (!dm->DBConnect.Execute())
+        return;
+    if (startUp) {
+        WorkDate = GetServerDate(dm->Tarn, false).date();
+        ShowWorkDate();
+        if (Logo())
+            ShowLogo();
+    }
+    SetTitleSuffix(dm->DBConnect.alias());
+    ShowHintText(QStringLiteral("Открытие таблиц ..."));
+    dm->OpenTables();
+}
+
+void TMainForm::EnableDataCommands()
+{
+    TDM1 *dm = DM1;
+    const bool connected = dm && dm->Tarn.isConnected();
+    DelPayment1->setEnabled(connected);
+    RecalcPrices1->setEnabled(connected);
+    View1->menuAction()->setEnabled(connected);
+    Reports1->menuAction()->setEnabled(connected);
+    ADict->setEnabled(connected);
+    AClient->setEnabled(connected && dm->Client.isActive());
+    AMoving->setEnabled(connected && dm->Moving.isActive());
+    APrice->setEnabled(connected && dm->Price.isActive());
+    ASale->setEnabled(AMoving->isEnabled());
+    AReturn->setEnabled(AMoving->isEnabled());
+}
+
+void TMainForm::ShowWorkDate()
+{
+    setStatusText(1, WorkDateText(WorkDate));
+    if (QMdiSubWindow *clients = FindChild(QStringLiteral("FormClientList"))) {
+        if (QObject *heading = clients->findChild<QObject *>(QStringLiteral("Panel4")))
+            heading->setProperty("text", QStringLiteral("Товары на ") + ShortDateText(WorkDate));
+    }
+}
+
+// ---- commands ------------------------------------------------------------------------------
+
+void TMainForm::ADictExecute()
+{
+    if (QMdiSubWindow *open = FindChild(QStringLiteral("FormDict"))) {
+        ShowChild(open);
+        return;
+    }
+    if (!Windows().dict)
+        return;
+    if (TFormMDI *window = Windows().dict(this)) {
+        window->setObjectName(QStringLiteral("FormDict"));
+        AddChild(window);
+    }
+}
+
+void TMainForm::AClientExecute()
+{
+    if (QMdiSubWindow *open = FindChild(QStringLiteral("FormClientList"))) {
+        ShowChild(open);
+        return;
+    }
+    if (!Windows().clientList)
+        return;
+    if (TFormMDI *window = Windows().clientList(this)) {
+        window->setObjectName(QStringLiteral("FormClientList"));
+        AddChild(window);
+        // The new window's caption and receipt controls follow the current consignor.
+        if (DM1)
+            DM1->ClientAfterScroll();
+    }
+}
+
+void TMainForm::AFilterExecute()
+{
+    const ds::DataSource *source = AFilter->dataSource();
+    if (!DM1 || !source)
+        return;
+    if (source->dataset() == &DM1->Client) {
+        if (Windows().findGood)
+            Windows().findGood();
+    } else if (source == &DM1->DSMoving) {
+        if (Windows().selectMovements)
+            Windows().selectMovements();
+    }
+}
+
+void TMainForm::CurDateClick()
+{
+    if (ShowModalAndFree(new TFormCurDate(this)) == QDialog::Accepted)
+        ShowWorkDate();
+}
+
+void TMainForm::Config1Click()
+{
+    TDM1 *dm = DM1;
+    if (!dm || !dm->Config.isActive())
+        return;
+    // The data module opens the configuration dialog when the row goes into editing; an empty
+    // table gets its row.
+    if (dm->Config.isEmpty())
+        dm->Config.insert();
+    else
+        dm->Config.edit();
+}

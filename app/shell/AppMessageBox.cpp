@@ -1,0 +1,25 @@
+#include "app/shell/AppMessageBox.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+
+QString ApplicationTitle()
+{
+    return QGuiApplication::applicationDisplayName();
+}
+
+void SetApplicationTitle(const QString &title)
+{
+    QGuiApplication::setApplicationDisplayName(title);
+}
+
+QMessageBox::StandardButton AppMessageBox(const QString &text, QMessageBox::Icon icon,
+                                          QMessageBox::StandardButtons buttons,
+                                          QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(icon, ApplicationTitle(), text, buttons, QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("AppMessageBox"));
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    return QMessageBox::StandardButton(box.exec());
+}
