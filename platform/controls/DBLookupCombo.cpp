@@ -306,6 +306,8 @@ void DBLookupCombo::rebuild()
         setView(tree);
     }
     setModelColumn(qMin(displayColumn(), columns - 1));
+    // Filling an empty box selects its first row; the key's row is what is shown.
+    setCurrentIndex(rowOfKey(keyValue()));
     m_building = false;
 }
 
