@@ -236,7 +236,6 @@ void DBLookupCombo::listChanged()
     if (m_building)
         return;
     m_dirty = true;
-    update();
     // Read again from the event loop (or at once when asked for a row or a text).
     if (!m_rebuildQueued) {
         m_rebuildQueued = true;
@@ -249,6 +248,7 @@ void DBLookupCombo::listChanged()
             },
             Qt::QueuedConnection);
     }
+    update();
 }
 
 void DBLookupCombo::ensureList() const
@@ -364,12 +364,21 @@ QVariant DBLookupCombo::listKey(int row) const
 QString DBLookupCombo::displayText() const
 {
     ensureList();
+    return shownText();
+}
+
+QString DBLookupCombo::shownText() const
+{
     const int row = currentIndex();
-    if (row >= 0)
-        return listText(row);
+    if (row >= 0) {
+        const QStandardItem *item = m_model->item(row, modelColumn());
+        return item ? item->text() : QString();
+    }
     const QVariant key = keyValue();
     if (ds::Field::isNullValue(key))
         return m_emptyText;
+    if (m_dirty)
+        return {};
     // A key the list does not offer now (filtered out): its text is looked up.
     ds::Field *f = field();
     if (f && f->isLookup())
@@ -463,12 +472,12 @@ void DBLookupCombo::showPopup()
 
 void DBLookupCombo::paintEvent(QPaintEvent *)
 {
-    ensureList();
+    // No reading while painting: a changed list is read again right after (listChanged).
     QStylePainter painter(this);
     painter.setPen(palette().color(QPalette::Text));
     QStyleOptionComboBox opt;
     initStyleOption(&opt);
-    opt.currentText = displayText();
+    opt.currentText = shownText();
     if (currentIndex() < 0)
         opt.currentIcon = QIcon();
     painter.drawComplexControl(QStyle::CC_ComboBox, opt);

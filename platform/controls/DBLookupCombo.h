@@ -95,6 +95,7 @@ private:
     void bindingChanged();
     void listChanged();
     void ensureList() const;
+    QString shownText() const;
     void rebuild();
     void showKey();
     int rowOfKey(const QVariant &key) const;

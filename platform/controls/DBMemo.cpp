@@ -155,6 +155,12 @@ bool DBMemo::commit()
     return InputErrors::guard(this, [this] { take(); });
 }
 
+void DBMemo::focusInEvent(QFocusEvent *event)
+{
+    updateInputState();
+    QPlainTextEdit::focusInEvent(event);
+}
+
 void DBMemo::focusOutEvent(QFocusEvent *event)
 {
     if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)

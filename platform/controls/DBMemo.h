@@ -46,6 +46,7 @@ signals:
     void inputAccepted();
 
 protected:
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:

@@ -115,7 +115,13 @@ void FieldDataLink::updateData()
 
 void FieldDataLink::focusControl(ds::Field *target)
 {
-    if (!target || target != field() || !m_control)
+    ds::Field *mine = field();
+    if (!target || !mine || !m_control)
+        return;
+    // A control showing a lookup field stands for the lookup's key fields as well.
+    const bool keyOfMine =
+        mine->isLookup() && mine->dataset()->fieldList(mine->lookup().keyFields).contains(target);
+    if (target != mine && !keyOfMine)
         return;
     if (m_control->isVisible() && m_control->isEnabled())
         m_control->setFocus(Qt::OtherFocusReason);

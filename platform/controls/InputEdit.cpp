@@ -221,6 +221,8 @@ void InputEdit::reportRefusal()
 
 void InputEdit::focusInEvent(QFocusEvent *event)
 {
+    // A data source's autoEdit may have changed without telling.
+    updateInputState();
     if (!m_modified && event->reason() != Qt::PopupFocusReason)
         showText(inputAllowed());
     QLineEdit::focusInEvent(event);

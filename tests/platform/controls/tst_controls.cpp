@@ -145,6 +145,7 @@ private slots:
     void shouldShowLookedUpTextAndSetKey();
     void shouldSetKeyThroughLookupField();
     void shouldListFilteredDatasetWithoutMovingIt();
+    void shouldOfferSeveralColumnsAndHoldKeyWithoutData();
     void shouldStoreCheckBoxValues_data();
     void shouldStoreCheckBoxValues();
     void shouldChooseRadioValue();
@@ -809,6 +810,44 @@ void TestControls::shouldListFilteredDatasetWithoutMovingIt()
     QCOMPARE(lookup->displayText(), QStringLiteral("Одежда"));
 }
 
+void TestControls::shouldOfferSeveralColumnsAndHoldKeyWithoutData()
+{
+    ControlsBed bed;
+    auto *lookup = new DBLookupCombo(bed.dialog.get());
+    lookup->setEmptyText(QStringLiteral("(Все)"));
+    lookup->setListDataset(bed.departs.get());
+    lookup->setKeyField(QStringLiteral("DEPID"));
+    lookup->setListField(QStringLiteral("DEPID;NAME"));
+    lookup->setDisplayField(QStringLiteral("NAME"));
+    bed.layout->insertWidget(0, lookup);
+    QVERIFY(bed.show());
+    QSignalSpy changed(lookup, &DBLookupCombo::keyValueChanged);
+    QSignalSpy selected(lookup, &DBLookupCombo::keySelected);
+
+    QCOMPARE(lookup->keyValue(), QVariant());
+    QCOMPARE(lookup->displayText(), QStringLiteral("(Все)"));
+    QCOMPARE(lookup->listText(1, 0), QStringLiteral("2"));
+    QCOMPARE(lookup->listText(1, 1), QStringLiteral("Одежда"));
+    lookup->setKeyValue(3);
+    QCOMPARE(lookup->displayText(), QStringLiteral("Посуда"));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(selected.size(), 0);
+
+    // The user's choice; type-ahead goes by the shown column.
+    lookup->setFocus(Qt::TabFocusReason);
+    typeText(lookup, QStringLiteral("об"));
+    QCOMPARE(lookup->keyValue(), QVariant(1));
+    QCOMPARE(selected.size(), 1);
+    QTest::keyClick(lookup, Qt::Key_F4);
+    QVERIFY(lookup->view()->isVisible());
+    QCOMPARE(lookup->view()->model()->columnCount(), 2);
+    QTest::keyClick(lookup->view(), Qt::Key_Escape);
+    lookup->setKeyValue(QVariant());
+    QCOMPARE(lookup->displayText(), QStringLiteral("(Все)"));
+    // Nothing of this moved the departments.
+    QCOMPARE(bed.departs->fieldByName(QStringLiteral("DEPID"))->asInteger(), 1);
+}
+
 // ---------------------------------------------------------------- check box and radio group
 
 void TestControls::shouldStoreCheckBoxValues_data()
@@ -1197,6 +1236,7 @@ void TestControls::shouldFocusControlOfEmptyRequiredField()
     ControlsBed bed;
     QWidget *name = bed.add(QStringLiteral("edit"), "NAME");
     QWidget *qty = bed.add(QStringLiteral("number"), "QTY");
+    QWidget *depart = bed.add(QStringLiteral("lookupfield"), "DepartLookup");
     QVERIFY(bed.show());
     bed.goods->edit();
     retype(name, QString());
@@ -1209,6 +1249,15 @@ void TestControls::shouldFocusControlOfEmptyRequiredField()
         QCOMPARE(e.message(), QStringLiteral("Поле 'Наименование' должно иметь значение"));
     }
     QCOMPARE(QApplication::focusWidget(), name);
+
+    // A lookup shown through its lookup field stands for the key field.
+    bed.goods->cancel();
+    fieldOf(bed, "DEPART")->setRequired(true);
+    bed.goods->edit();
+    fieldOf(bed, "DEPART")->clear();
+    ControlsBed::focus(qty);
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, bed.goods->post());
+    QCOMPARE(QApplication::focusWidget(), depart);
 }
 
 void TestControls::shouldLetDerivedEditReworkText()
