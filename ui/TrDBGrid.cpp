@@ -352,6 +352,9 @@ void TrDBGrid::mouseReleaseEvent(QMouseEvent *event)
 
 void TrDBGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    // The second press of a double-click lies where the first click was released.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    m_mouseColumn = index.isValid() ? index.column() : -1;
     QTableView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton)
         dblClick();
