@@ -2,6 +2,7 @@
 
 #include "platform/controls/DBCalcEdit.h"
 #include "platform/controls/DBCheckBox.h"
+#include "platform/controls/DBComboBox.h"
 #include "platform/controls/DBDateEdit.h"
 #include "platform/controls/DBEdit.h"
 #include "platform/controls/DBLookupCombo.h"
@@ -132,6 +133,13 @@ QWidget *ControlsBed::add(const QString &kind, const QString &field)
         c->setDataSource(source.get());
         c->setDataField(field);
         w = c;
+    } else if (kind == u"combo") {
+        auto *c = new DBComboBox(parent);
+        c->setItems({QStringLiteral("Физическое лицо"), QStringLiteral("Юридическое лицо")});
+        c->setValues({QStringLiteral("1"), QStringLiteral("0")});
+        c->setDataSource(source.get());
+        c->setDataField(field);
+        w = c;
     } else if (kind == u"radio") {
         auto *c = new DBRadioGroup(QStringLiteral(" Тип "), parent);
         c->setItems({QStringLiteral("&Поступление товара"), QStringLiteral("&Убытие товара")});
@@ -193,6 +201,8 @@ QString shownState(QWidget *control)
         return c->isChecked() ? QStringLiteral("[x]") : QStringLiteral("[ ]");
     if (auto *r = qobject_cast<DBRadioGroup *>(control))
         return r->value();
+    if (auto *b = qobject_cast<DBComboBox *>(control))
+        return b->currentText();
     return {};
 }
 

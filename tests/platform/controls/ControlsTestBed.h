@@ -22,8 +22,8 @@ struct ControlsBed
     ControlsBed();
     ~ControlsBed();
 
-    // Makes a control of a kind (edit, number, calc, spin, date, memo, check, radio, lookup,
-    // lookupfield, text) bound to a field of the goods and puts it into the dialog.
+    // Makes a control of a kind (edit, number, calc, spin, date, memo, check, combo, radio,
+    // lookup, lookupfield, text) bound to a field of the goods and puts it into the dialog.
     QWidget *add(const QString &kind, const QString &field);
     // Shows the dialog and waits until it is active.
     bool show();
@@ -41,7 +41,8 @@ struct ControlsBed
 };
 
 // The state a control shows, as text: an edit's or label's text, a memo's text, a lookup's
-// display text, "[x]"/"[ ]" for a check box, the checked value of a radio group.
+// display text, a list's item text, "[x]"/"[ ]" for a check box, the checked value of a radio
+// group.
 QString shownState(QWidget *control);
 // Types a text key by key into a widget, Cyrillic letters included.
 void typeText(QWidget *widget, const QString &text);

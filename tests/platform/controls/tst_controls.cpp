@@ -12,6 +12,7 @@
 #include "platform/controls/CalendarPopup.h"
 #include "platform/controls/DBCalcEdit.h"
 #include "platform/controls/DBCheckBox.h"
+#include "platform/controls/DBComboBox.h"
 #include "platform/controls/DBDateEdit.h"
 #include "platform/controls/DBEdit.h"
 #include "platform/controls/DBLookupCombo.h"
@@ -149,6 +150,7 @@ private slots:
     void shouldStoreCheckBoxValues_data();
     void shouldStoreCheckBoxValues();
     void shouldChooseRadioValue();
+    void shouldChooseListItemValue();
     void shouldStepSpinWithinRange_data();
     void shouldStepSpinWithinRange();
     void shouldComputeLikePocketCalculator_data();
@@ -225,6 +227,10 @@ void TestControls::shouldShowFieldValueWithAndWithoutFocus_data()
                                  << "TYPE"
                                  << "0"
                                  << "0";
+    QTest::newRow("list of items") << "combo"
+                                   << "TYPE"
+                                   << "Юридическое лицо"
+                                   << "Юридическое лицо";
     QTest::newRow("static text") << "text"
                                  << "NAME"
                                  << "Сапоги"
@@ -540,6 +546,8 @@ void TestControls::shouldStayReadOnlyWhileBrowsingWithoutAutoEdit_data()
                                << "FLAG";
     QTest::newRow("radio group") << "radio"
                                  << "TYPE";
+    QTest::newRow("list of items") << "combo"
+                                   << "TYPE";
     QTest::newRow("lookup by key field") << "lookup"
                                          << "DEPART";
     QTest::newRow("lookup by lookup field") << "lookupfield"
@@ -605,6 +613,9 @@ void TestControls::shouldStartEditingOnInputWithAutoEdit_data()
     QTest::newRow("lookup") << "lookup"
                             << "DEPART"
                             << "" << QVariant(3);
+    QTest::newRow("list of items") << "combo"
+                                   << "TYPE"
+                                   << "Ф" << QVariant(QStringLiteral("1"));
 }
 
 void TestControls::shouldStartEditingOnInputWithAutoEdit()
@@ -691,6 +702,11 @@ void TestControls::shouldFollowScrollAndFieldChanges_data()
                                  << "0"
                                  << "1"
                                  << "TYPE" << QVariant(QStringLiteral("1"));
+    QTest::newRow("list of items") << "combo"
+                                   << "TYPE"
+                                   << "Юридическое лицо"
+                                   << "Физическое лицо"
+                                   << "TYPE" << QVariant(QStringLiteral("1"));
 }
 
 void TestControls::shouldFollowScrollAndFieldChanges()
@@ -932,6 +948,34 @@ void TestControls::shouldChooseRadioValue()
     QVERIFY(!radio->button(1)->isChecked());
     type->clear();
     QCOMPARE(radio->itemIndex(), -1);
+}
+
+void TestControls::shouldChooseListItemValue()
+{
+    ControlsBed bed;
+    auto *list = static_cast<DBComboBox *>(bed.add(QStringLiteral("combo"), "TYPE"));
+    QVERIFY(bed.show());
+    QSignalSpy changed(list, &DBComboBox::changed);
+    Field *type = fieldOf(bed, "TYPE");
+    bed.goods->edit();
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list, Qt::Key_Up);
+    QCOMPARE(type->asString(), QStringLiteral("1"));
+    QCOMPARE(list->value(), QStringLiteral("1"));
+    typeText(list, QStringLiteral("Ю"));
+    QCOMPARE(type->asString(), QStringLiteral("0"));
+    QCOMPARE(list->currentText(), QStringLiteral("Юридическое лицо"));
+    QCOMPARE(changed.size(), 2);
+    // A value no item stands for shows none; so does null.
+    type->setValue(QStringLiteral("5"));
+    QCOMPARE(list->currentIndex(), -1);
+    QCOMPARE(list->value(), QString());
+    type->clear();
+    QCOMPARE(list->currentIndex(), -1);
+    // Without values the texts are stored.
+    list->setValues({});
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(type->asString(), QStringLiteral("Ф"));
 }
 
 // ---------------------------------------------------------------- spin edit and popups
