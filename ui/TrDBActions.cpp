@@ -16,7 +16,14 @@ TrDBActions::TrDBActions(QObject *parent)
       m_controlLink(std::make_unique<TrDBActionLink>([this] { updateEnabled(); }))
 {
     setEnabled(false);
-    connect(this, &QAction::triggered, this, [this] { execute(); });
+    connect(this, &QAction::triggered, this, [this] {
+        // A silent abort (a rule that has asked and been refused) ends here; other errors go
+        // on to the application's error handler.
+        try {
+            execute();
+        } catch (const AbortError &) {
+        }
+    });
     // The user interface re-evaluates its actions whenever it has nothing else to do.
     if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(thread()))
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,

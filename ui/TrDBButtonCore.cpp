@@ -2,6 +2,7 @@
 
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Dataset.h"
+#include "platform/errors/AbortError.h"
 #include "ui/DBActionCondition.h"
 #include "ui/DBActionPictures.h"
 #include "ui/DataSetAction.h"
@@ -140,8 +141,12 @@ void TrDBButtonCore::keepClickLast()
         return;
     m_reconnecting = true;
     QObject::disconnect(m_clickConnection);
-    m_clickConnection =
-        QObject::connect(m_button, &QAbstractButton::clicked, m_button, [this] { clicked(); });
+    m_clickConnection = QObject::connect(m_button, &QAbstractButton::clicked, m_button, [this] {
+        try {
+            clicked();
+        } catch (const AbortError &) {
+        }
+    });
     m_reconnecting = false;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/dataset/Dataset.h"
 #include "platform/dataset/DatasetModel.h"
 #include "platform/dataset/Field.h"
+#include "ui/DataSetAction.h"
 #include "ui/TrDBGridCtlsForm.h"
 #include "ui/TrDBGridDelegate.h"
 #include "ui/TrDBGridFixedView.h"
@@ -317,7 +318,24 @@ void TrDBGrid::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (d && event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier) {
+        event->accept();
+        if (!m_readOnly && !d->isEmpty() && d->canModify())
+            DataSetAction(d, nullptr, m_confirmDelete ? tbaConfirmDelete : tbaDelete);
+        return;
+    }
     QTableView::keyPressEvent(event);
+}
+
+void TrDBGrid::focusOutEvent(QFocusEvent *event)
+{
+    QTableView::focusOutEvent(event);
+    ds::Dataset *d = dataset();
+    if (!m_cancelOnExit || !d || d->state() != ds::DatasetState::Insert || d->isModified())
+        return;
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        return;
+    d->cancel();
 }
 
 void TrDBGrid::fetchBeforeAtTop(int value)

@@ -47,6 +47,8 @@ class TrDBGrid : public QTableView
     Q_PROPERTY(bool RowSelect READ rowSelect WRITE setRowSelect)
     Q_PROPERTY(int FixedCols READ fixedCols WRITE setFixedCols)
     Q_PROPERTY(QFont TitleFont READ titleFont WRITE setTitleFont)
+    Q_PROPERTY(bool ConfirmDelete READ confirmDelete WRITE setConfirmDelete)
+    Q_PROPERTY(bool CancelOnExit READ cancelOnExit WRITE setCancelOnExit)
 
 public:
     // Called before a data cell that is neither selected nor fixed is drawn.
@@ -130,6 +132,14 @@ public:
     // ---- behaviour
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    // Ctrl+Delete deletes the current record, after the question "Удалить запись?" when
+    // ConfirmDelete is on (default).
+    bool confirmDelete() const { return m_confirmDelete; }
+    void setConfirmDelete(bool on) { m_confirmDelete = on; }
+    // Leaving the grid for another control of its window cancels a new record nothing was
+    // entered into yet (default on); a dialog opening over it does not.
+    bool cancelOnExit() const { return m_cancelOnExit; }
+    void setCancelOnExit(bool on) { m_cancelOnExit = on; }
     // Highlight the whole row (else the current cell only).
     bool rowSelect() const { return m_rowSelect; }
     void setRowSelect(bool on);
@@ -166,6 +176,7 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void keyboardSearch(const QString &search) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -212,6 +223,8 @@ private:
     bool m_rowSizing = true;
     bool m_readOnly = false;
     bool m_rowSelect = false;
+    bool m_confirmDelete = true;
+    bool m_cancelOnExit = true;
     int m_fixedCols = 0;
     int m_mouseColumn = -1;
     int m_sortColumn = -1;

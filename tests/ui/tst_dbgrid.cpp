@@ -12,8 +12,11 @@
 #include "ui/TrDBGridFixedView.h"
 #include "ui/TrDBGridModel.h"
 
+#include <QBuffer>
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -110,7 +113,12 @@ private slots:
     void shouldColourCellsByOwnersHandlerFromRowValues();
     void shouldViewMemoOnDoubleClick_data();
     void shouldViewMemoOnDoubleClick();
+    void shouldViewPictureOnDoubleClick();
     void shouldRunOnlyOwnDoubleClickHandler();
+    void shouldDeleteByCtrlDelete_data();
+    void shouldDeleteByCtrlDelete();
+    void shouldCancelUntouchedNewRecordWhenLeavingGrid_data();
+    void shouldCancelUntouchedNewRecordWhenLeavingGrid();
     void shouldInvertCheckBoxOnDoubleClick();
     void shouldTakeRowHeightFromFont_data();
     void shouldTakeRowHeightFromFont();
@@ -379,6 +387,132 @@ void TestDBGrid::shouldViewMemoOnDoubleClick()
             QCOMPARE(m_db->scalar("SELECT NOTE FROM UI_ITEM WHERE ID = 1").toString(),
                      QStringLiteral("новая заметка"));
     }
+}
+
+void TestDBGrid::shouldViewPictureOnDoubleClick()
+{
+    auto d = makeMemItems();
+    ds::DataSource src(d.get());
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    d->edit();
+    d->fieldByName("PICTURE")->setValue(png);
+    d->post();
+    d->next();
+    d->edit();
+    d->fieldByName("PICTURE")->setValue(QByteArray("no picture at all"));
+    d->post();
+    ShownGrid g(&src);
+    const int column = g.column("PICTURE");
+    // A picture: shown, and cleared by "Очистить" and OK.
+    bool seen = false;
+    onNextModal([&](QWidget *w) {
+        auto *viewer = qobject_cast<TrDBGridCtlsForm *>(w);
+        QVERIFY(viewer);
+        seen = true;
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("Просмотр изображения"));
+        QCOMPARE(viewer->image().size(), QSize(8, 6));
+        QCOMPARE(viewer->image().pixelColor(0, 0), QColor(Qt::red));
+        QVERIFY(viewer->ClearBtn->isEnabled());
+        viewer->ClearBtn->click();
+        QVERIFY(viewer->image().isNull());
+        viewer->accept();
+    });
+    QTest::mouseDClick(g.grid.viewport(), Qt::LeftButton, {}, g.cellCenter(0, column));
+    QVERIFY(seen);
+    QCOMPARE(d->state(), ds::DatasetState::Edit);
+    QVERIFY(d->fieldByName("PICTURE")->isNull());
+    d->cancel();
+    QVERIFY(!d->fieldByName("PICTURE")->isNull());
+    // Bytes that are no picture: the viewer closes as cancelled and changes nothing.
+    QTest::mouseClick(g.grid.viewport(), Qt::LeftButton, {}, g.cellCenter(1, column));
+    QTest::mouseDClick(g.grid.viewport(), Qt::LeftButton, {}, g.cellCenter(1, column));
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(d->fieldByName("PICTURE")->value().toByteArray(), QByteArray("no picture at all"));
+    d->cancel();
+}
+
+void TestDBGrid::shouldDeleteByCtrlDelete_data()
+{
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<int>("records");
+    QTest::newRow("question, yes") << true << true << 2;
+    QTest::newRow("question, no") << true << false << 3;
+    QTest::newRow("no question") << false << false << 2;
+}
+
+void TestDBGrid::shouldDeleteByCtrlDelete()
+{
+    QFETCH(bool, confirm);
+    QFETCH(bool, yes);
+    QFETCH(int, records);
+    auto d = makeSqlItems(*m_db);
+    ds::DataSource src(d.get());
+    ShownGrid g(&src);
+    g.grid.setConfirmDelete(confirm);
+    d->next();
+    QString question;
+    if (confirm)
+        onNextModal([&](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            QVERIFY(box);
+            question = box->text();
+            box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+    QTest::keyClick(&g.grid, Qt::Key_Delete, Qt::ControlModifier);
+    if (confirm)
+        QCOMPARE(question, QStringLiteral("Удалить запись?"));
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM UI_ITEM").toInt(), records);
+    QCOMPARE(g.grid.model()->rowCount(), records);
+    // A read-only grid deletes nothing.
+    g.grid.setReadOnly(true);
+    g.grid.setConfirmDelete(false);
+    QTest::keyClick(&g.grid, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM UI_ITEM").toInt(), records);
+}
+
+void TestDBGrid::shouldCancelUntouchedNewRecordWhenLeavingGrid_data()
+{
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<bool>("cancelOnExit");
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("untouched") << false << true << true;
+    QTest::newRow("something entered") << true << true << false;
+    QTest::newRow("option off") << false << false << false;
+}
+
+void TestDBGrid::shouldCancelUntouchedNewRecordWhenLeavingGrid()
+{
+    QFETCH(bool, typed);
+    QFETCH(bool, cancelOnExit);
+    QFETCH(bool, cancelled);
+    auto d = makeMemItems();
+    ds::DataSource src(d.get());
+    QWidget window;
+    auto *grid = new TrDBGrid(&window);
+    auto *edit = new QLineEdit(&window);
+    grid->setGeometry(0, 0, 400, 200);
+    edit->setGeometry(0, 210, 100, 20);
+    grid->setDataSource(&src);
+    grid->setCancelOnExit(cancelOnExit);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    grid->setFocus();
+    QVERIFY(grid->hasFocus());
+    d->insert();
+    if (typed)
+        d->fieldByName("NAME")->setValue(QStringLiteral("Глеб"));
+    edit->setFocus();
+    QCOMPARE(d->state() == ds::DatasetState::Insert, !cancelled);
+    QCOMPARE(grid->model()->rowCount(), cancelled ? 3 : 4);
+    if (d->isEditing())
+        d->cancel();
 }
 
 void TestDBGrid::shouldRunOnlyOwnDoubleClickHandler()

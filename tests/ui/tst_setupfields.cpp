@@ -7,6 +7,7 @@
 #include "platform/dataset/DataSource.h"
 #include "platform/registry/AppRegKey.h"
 #include "platform/registry/Registry.h"
+#include "platform/registry/RegistryStore.h"
 #include "ui/ColumnSettingsValue.h"
 #include "ui/TrDBGrid.h"
 #include "ui/TrDualListFldDlg.h"
@@ -312,6 +313,14 @@ void TestSetupFields::shouldRestoreStoredLayoutInNewGrid()
         runSetup(g.grid, [](TrDualListFldDlg &dlg) { dlg.OKBtn->click(); });
         saved = g.grid.columns();
     }
+    // Written to the user's file as they are, the separator characters too.
+    registry::RegistryStore file(registry::RegistryStore::defaultFileName());
+    registry::Registry fromFile(file);
+    QVERIFY(fromFile.openKey(itemsKey(), false));
+    QCOMPARE(fromFile.valueNames(), valueNames(itemsKey()));
+    QCOMPARE(fromFile.readString("NOTE"), stored(itemsKey(), "NOTE"));
+    QVERIFY(fromFile.readString("NOTE").contains(S));
+
     BoundGrid again(&src);
     TrSetupFields *setup = again.grid.setupFields();
     QVERIFY(setup->hasStoredSettings());
@@ -586,17 +595,14 @@ void TestSetupFields::shouldEditSelectedColumnProperties()
         emit dlg.ColorBox->activated(yellow);
         QCOMPARE(g.grid.column(1).color, qint64(0x00FFFF));
 
-        // A width within one character of the current one changes nothing.
-        const int before = g.grid.column(1).width;
-        const int chars = dlg.ColWidth->value();
-        if (qAbs(chars * a - before) <= a) {
-            dlg.ColWidth->setValue(
-                chars + 1 <= 100 && qAbs((chars + 1) * a - before) <= a ? chars + 1 : chars);
-            QCOMPARE(g.grid.column(1).width, before);
-        }
         dlg.ColWidth->setValue(30);
         QCOMPARE(g.grid.column(1).width, 30 * a);
         QCOMPARE(g.grid.horizontalHeader()->sectionSize(1), 30 * a);
+        // One character more is within one character of the width: nothing changes.
+        dlg.ColWidth->setValue(31);
+        QCOMPARE(g.grid.column(1).width, 30 * a);
+        dlg.ColWidth->setValue(32);
+        QCOMPARE(g.grid.column(1).width, 32 * a);
 
         // Entering the list of hidden fields disables the editors.
         dlg.DstList->setCurrentRow(0);
@@ -607,9 +613,8 @@ void TestSetupFields::shouldEditSelectedColumnProperties()
         QVERIFY(dlg.Props->isEnabled());
         dlg.OKBtn->click();
     });
-    QCOMPARE(
-        stored(itemsKey(), "NAME").split(S).mid(0, 4),
-        QStringList({"Имя 2", "1", QString::number(g.grid.column(1).width), "clYellow"}));
+    QCOMPARE(stored(itemsKey(), "NAME").split(S).mid(0, 4),
+             QStringList({"Имя 2", "1", QString::number(g.grid.column(1).width), "clYellow"}));
 }
 
 void TestSetupFields::shouldPutColumnsBackOnCancelButKeepRowHighlight()
