@@ -229,6 +229,61 @@ bool acceptsInput(QWidget *control)
     return control->isEnabled();
 }
 
+QString ru(const char *text)
+{
+    QString t = QString::fromUtf8(text);
+    t.replace(u' ', QChar(0x00a0));
+    return t;
+}
+
+void clearText(QWidget *control)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(control)) {
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+    } else if (auto *m = qobject_cast<DBMemo *>(control)) {
+        m->selectAll();
+        QTest::keyClick(m, Qt::Key_Backspace);
+    }
+}
+
+void retype(QWidget *control, const QString &text)
+{
+    ControlsBed::focus(control);
+    clearText(control);
+    typeText(control, text);
+}
+
+void leave(QWidget *control)
+{
+    QTest::keyClick(control, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+}
+
+Field *fieldOf(ControlsBed &bed, const char *name)
+{
+    return bed.goods->fieldByName(QString::fromLatin1(name));
+}
+
+void compareValue(const QVariant &actual, const QVariant &expected)
+{
+    if (expected.typeId() == QMetaType::Double)
+        QCOMPARE(actual.toDouble(), expected.toDouble());
+    else if (!expected.isValid())
+        QVERIFY2(Field::isNullValue(actual), qPrintable(actual.toString()));
+    else
+        QCOMPARE(actual, expected);
+}
+
+QWidget *ownerAmong(QWidget *w, const QList<QWidget *> &controls)
+{
+    while (w && !controls.contains(w))
+        w = w->parentWidget();
+    return w;
+}
+
+// A name edit that trims and capitalises, as the program's own name edits do.
+
 QStringList &userMessages()
 {
     static QStringList messages;

@@ -49,6 +49,20 @@ void typeText(QWidget *widget, const QString &text);
 // Whether the user may change the control now.
 bool acceptsInput(QWidget *control);
 
+// A Russian number text with blanks for the locale's group separator (a no-break space).
+QString ru(const char *text);
+// Empties a control's text as the user would (select all, Backspace).
+void clearText(QWidget *control);
+// Focuses a control, empties it and types a text.
+void retype(QWidget *control, const QString &text);
+// Tab to the next control, then what was queued (a refusal's message) runs.
+void leave(QWidget *control);
+ds::Field *fieldOf(ControlsBed &bed, const char *name);
+// Compares a field value: doubles fuzzily, an invalid expected value means null.
+void compareValue(const QVariant &actual, const QVariant &expected);
+// The control among the list that holds a widget (a radio button of a group).
+QWidget *ownerAmong(QWidget *w, const QList<QWidget *> &controls);
+
 // The messages the controls gave the user since the last clear.
 QStringList &userMessages();
 void catchUserMessages();
