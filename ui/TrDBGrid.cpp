@@ -274,7 +274,7 @@ void TrDBGrid::syncCurrentFromDataset()
         const QModelIndex index = m_model->index(row, qMin(column, m_model->columnCount() - 1));
         if (index != currentIndex() || !selectionModel()->isSelected(index)) {
             QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::ClearAndSelect;
-            if (m_rowSelect)
+            if (rowSelect())
                 flags |= QItemSelectionModel::Rows;
             selectionModel()->setCurrentIndex(index, flags);
         }

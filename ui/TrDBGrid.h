@@ -141,7 +141,7 @@ public:
     bool cancelOnExit() const { return m_cancelOnExit; }
     void setCancelOnExit(bool on) { m_cancelOnExit = on; }
     // Highlight the whole row (else the current cell only).
-    bool rowSelect() const { return m_rowSelect; }
+    bool rowSelect() const { return selectionBehavior() == SelectRows; }
     void setRowSelect(bool on);
     // Columns kept at the left when scrolling sideways.
     int fixedCols() const { return m_fixedCols; }
@@ -222,7 +222,6 @@ private:
     int m_rowHeight = 17;
     bool m_rowSizing = true;
     bool m_readOnly = false;
-    bool m_rowSelect = false;
     bool m_confirmDelete = true;
     bool m_cancelOnExit = true;
     int m_fixedCols = 0;

@@ -101,7 +101,6 @@ void TrDBGrid::setTitleFont(const QFont &font)
 
 void TrDBGrid::setRowSelect(bool on)
 {
-    m_rowSelect = on;
     setSelectionBehavior(on ? SelectRows : SelectItems);
     if (m_fixedView)
         m_fixedView->setSelectionBehavior(selectionBehavior());
