@@ -37,7 +37,14 @@ void DataSource::setDataset(Dataset *dataset)
     m_dataset = dataset;
     if (m_dataset)
         m_dataset->m_sources.append(this);
+    const DatasetState before = m_state;
     updateState();
+    // Switched from one open dataset to another: the state is the same, but every field and
+    // row the links show is another one.
+    if (m_state == before && m_state != DatasetState::Inactive) {
+        dataEvent(DataEvent::LayoutChange, {});
+        dataEvent(DataEvent::DataSetChange, {});
+    }
 }
 
 void DataSource::setEnabled(bool enabled)

@@ -88,6 +88,7 @@ private slots:
     void shouldTellLinksNothingWhileControlsAreDisabled();
     void shouldTellLinksAboutInsertedAndRemovedRows();
     void shouldNotEditThroughDataSourceWithoutAutoEdit();
+    void shouldTellLinksWhenSwitchedToAnotherOpenDataset();
     void shouldLetControlsWriteTheirValuesBeforePost();
     void shouldShowDisplayTextFromHookAndStoredValueForEditing();
     void shouldConvertTypedTextToFieldType_data();
@@ -618,6 +619,19 @@ void TestMemTable::shouldNotEditThroughDataSourceWithoutAutoEdit()
     src.setAutoEdit(true);
     QVERIFY(link.edit());
     QCOMPARE(t->state(), DatasetState::Edit);
+}
+
+void TestMemTable::shouldTellLinksWhenSwitchedToAnotherOpenDataset()
+{
+    auto goods = makeGoods(threeGoods());
+    auto others = makeGoods({{7, "Шкаф", 900.0, QDate(2026, 12, 3)}});
+    DataSource src(goods.get());
+    RecordingLink link;
+    link.setDataSource(&src);
+    link.log.clear();
+    src.setDataset(others.get());
+    QCOMPARE(link.log, (QStringList{"layoutChanged", "dataSetChanged"}));
+    QCOMPARE(link.dataset()->fieldByName("ID")->asInteger(), 7);
 }
 
 namespace {
