@@ -96,6 +96,7 @@ private slots:
         sources();
     }
     void shouldFollowTheDatasetAndMoveIt();
+    void shouldReadLargeTableInPagesBothWays();
     void shouldNeverEditByTyping_data();
     void shouldNeverEditByTyping();
     void shouldDrawBooleanFieldAsCheckBox_data()
@@ -210,6 +211,40 @@ void TestDBGrid::shouldFollowTheDatasetAndMoveIt()
     QCOMPARE(selected.size(), g.grid.model()->columnCount());
     for (const QModelIndex &i : selected)
         QCOMPARE(i.row(), 2);
+}
+
+void TestDBGrid::shouldReadLargeTableInPagesBothWays()
+{
+    m_db->exec(QStringLiteral(
+        "SET TERM ^ ;\n"
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 4; BEGIN WHILE (I <= 1000) DO BEGIN "
+        "INSERT INTO UI_ITEM (ID, NAME) VALUES (:I, 'Товар ' || :I); I = I + 1; END END^\n"
+        "SET TERM ; ^\n"));
+    auto t = makeSqlItems(*m_db);
+    t->setPageSize(50);
+    t->close();
+    t->open();
+    ds::DataSource src(t.get());
+    ShownGrid g(&src);
+    QVERIFY(g.grid.model()->rowCount() < 1000); // not read whole
+    // To the end and back to the start, by the grid's keys and its scroll bar.
+    g.grid.setFocus();
+    QTest::keyClick(&g.grid, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(t->fieldByName("ID")->asInteger(), 1000);
+    QCOMPARE(g.grid.currentIndex().row(), g.grid.model()->rowCount() - 1);
+    QVERIFY(g.grid.datasetModel()->canFetchMoreBefore());
+    for (int guard = 0; guard < 100 && g.grid.datasetModel()->canFetchMoreBefore(); ++guard) {
+        g.grid.verticalScrollBar()->setValue(1);
+        g.grid.verticalScrollBar()->setValue(0);
+    }
+    QVERIFY(!g.grid.datasetModel()->canFetchMoreBefore());
+    QCOMPARE(g.grid.model()->index(0, 0).data().toString(), QStringLiteral("1"));
+    // The current record stayed, and the grid still shows it as current.
+    QCOMPARE(t->fieldByName("ID")->asInteger(), 1000);
+    QCOMPARE(g.grid.model()->index(g.grid.currentIndex().row(), 0).data().toString(),
+             QStringLiteral("1000"));
+    QTest::mouseClick(g.grid.viewport(), Qt::LeftButton, {}, g.cellCenter(0, 1));
+    QCOMPARE(t->fieldByName("ID")->asInteger(), 1);
 }
 
 void TestDBGrid::shouldNeverEditByTyping_data()
