@@ -190,7 +190,9 @@ DatasetBench::Figure DatasetBench::locateByCode(bool withScreen)
                                : QStringLiteral("Locate GOOD by CODE");
     f.result.unit = QStringLiteral("per locate");
     f.result.targetMs = withScreen ? -1 : 5;
-    f.isqlUnits = m_options.locates;
+    // Reading around a row costs far more than the locate: fewer of them.
+    const int locates = withScreen ? std::max(1, m_options.locates / 10) : m_options.locates;
+    f.isqlUnits = locates;
     auto t = table(QStringLiteral("GOOD"), QStringLiteral("CLIENT;CLIENTNUMBER"), {});
     t->open();
     const int before = kScreenRows / 4, after = kScreenRows - before - 1;
@@ -200,7 +202,7 @@ DatasetBench::Figure DatasetBench::locateByCode(bool withScreen)
         Stopwatch watch;
         watch.start();
         QStringList found;
-        for (int i = 0; i < m_options.locates; ++i) {
+        for (int i = 0; i < locates; ++i) {
             const QString &code = m_samples.codes[(next + i) % m_samples.codes.size()];
             check(t->locate(QStringLiteral("CODE"), code), "a code was not found");
             if (withScreen) {
@@ -211,7 +213,7 @@ DatasetBench::Figure DatasetBench::locateByCode(bool withScreen)
             found << code + u'\n' + t->value(QStringLiteral("CLIENT")).toString() + u'\n' +
                          t->value(QStringLiteral("CLIENTNUMBER")).toString();
         }
-        record(f.result, watch, m_options.locates);
+        record(f.result, watch, locates);
         for (const QString &entry : found) {
             const QStringList parts = entry.split(u'\n');
             check(t->locate(QStringLiteral("CODE"), parts[0]) &&
@@ -234,9 +236,9 @@ DatasetBench::Figure DatasetBench::locateByCode(bool withScreen)
                                     .arg(before);
             }
         }
-        next += m_options.locates;
+        next += locates;
     }
-    f.result.note = QStringLiteral("%1 random codes a repetition").arg(m_options.locates);
+    f.result.note = QStringLiteral("%1 random codes a repetition").arg(locates);
     if (withScreen)
         f.result.note +=
             QStringLiteral(", %1 rows after and %2 before each").arg(after).arg(before);
@@ -318,8 +320,41 @@ DatasetBench::Figure DatasetBench::switchToGood()
     return f;
 }
 
-// Sales of goods in stock posted into the journal open on the working date, each in its own
-// committed transaction as the table writes it.
+const Sale &DatasetBench::nextSale()
+{
+    check(m_nextSale < m_samples.sales.size(), "too few goods in stock for the sales");
+    return m_samples.sales[m_nextSale++];
+}
+
+void DatasetBench::postSale(ds::SqlTable &journal, const Sale &sale) const
+{
+    journal.insert();
+    journal.fieldByName(QStringLiteral("OPERATION"))->setValue(m_samples.saleOperation);
+    journal.fieldByName(QStringLiteral("OPDATE"))->setValue(m_samples.workDate);
+    journal.fieldByName(QStringLiteral("GOOD"))->setValue(sale.good);
+    journal.fieldByName(QStringLiteral("DEPART"))->setValue(sale.depart);
+    journal.fieldByName(QStringLiteral("AMOUNT"))->setValue(1);
+    journal.fieldByName(QStringLiteral("PRICE"))->setValue(sale.price);
+    journal.post();
+    check(!journal.fieldByName(QStringLiteral("MOVID"))->isNull(), "a sale got no key");
+}
+
+// The statements isql-fb sends for one sale: the insert as the table sends it, and commit.
+QStringList DatasetBench::saleSql(const Sale &sale) const
+{
+    return {QStringLiteral("insert into MOVING (OPERATION, OPDATE, GOOD, DEPART, AMOUNT, PRICE) "
+                           "values (%1, %2, %3, %4, 1, %5) returning MOVID, OPERATION, OPDATE, "
+                           "GOOD, DEPART, AMOUNT, PRICE, PAYDATE, PAYSUM")
+                .arg(m_samples.saleOperation)
+                .arg(dateLiteral(m_samples.workDate))
+                .arg(sale.good)
+                .arg(sale.depart)
+                .arg(QString::number(sale.price, 'g', 17)),
+            QStringLiteral("commit")};
+}
+
+// Sales of goods in stock posted one after another into the journal open on the working date,
+// each in its own committed transaction as the table writes it.
 DatasetBench::Figure DatasetBench::insertSales()
 {
     Figure f;
@@ -330,42 +365,91 @@ DatasetBench::Figure DatasetBench::insertSales()
     auto t = table(QStringLiteral("MOVING"), QStringLiteral("OPDATE;MOVID"),
                    dayFilter(m_samples.workDate));
     t->open();
-    qsizetype next = 0;
+    // The first post into the table reads the rows from the posted one on; the next ones
+    // stand after it with nothing unread after them (the first-sale figure times that).
+    postSale(*t, nextSale());
     for (int r = 0; r < m_options.repetitions; ++r) {
+        std::vector<Sale> sales;
+        for (int i = 0; i < m_options.inserts; ++i)
+            sales.push_back(nextSale());
         Stopwatch watch;
         watch.start();
-        for (int i = 0; i < m_options.inserts; ++i) {
-            const Sale &s = m_samples.sales[size_t(next + i) % m_samples.sales.size()];
-            t->insert();
-            t->fieldByName(QStringLiteral("OPERATION"))->setValue(m_samples.saleOperation);
-            t->fieldByName(QStringLiteral("OPDATE"))->setValue(m_samples.workDate);
-            t->fieldByName(QStringLiteral("GOOD"))->setValue(s.good);
-            t->fieldByName(QStringLiteral("DEPART"))->setValue(s.depart);
-            t->fieldByName(QStringLiteral("AMOUNT"))->setValue(1);
-            t->fieldByName(QStringLiteral("PRICE"))->setValue(s.price);
-            t->post();
-            check(!t->fieldByName(QStringLiteral("MOVID"))->isNull(), "a sale got no key");
-        }
+        for (const Sale &s : sales)
+            postSale(*t, s);
         record(f.result, watch, m_options.inserts);
-        for (int i = 0; i < m_options.inserts; ++i) {
-            const Sale &s = m_samples.sales[size_t(next + i) % m_samples.sales.size()];
-            f.isqlScript << QStringLiteral("insert into MOVING (OPERATION, OPDATE, GOOD, DEPART, "
-                                           "AMOUNT, PRICE) values (%1, %2, %3, %4, 1, %5) "
-                                           "returning MOVID, OPERATION, OPDATE, GOOD, DEPART, "
-                                           "AMOUNT, PRICE, PAYDATE, PAYSUM")
-                                .arg(m_samples.saleOperation)
-                                .arg(dateLiteral(m_samples.workDate))
-                                .arg(s.good)
-                                .arg(s.depart)
-                                .arg(QString::number(s.price, 'g', 17));
-            f.isqlScript << QStringLiteral("commit");
-        }
-        next += m_options.inserts;
+        for (const Sale &s : sales)
+            f.isqlScript << saleSql(s);
     }
     t->close();
     f.result.note = QStringLiteral("journal on %1 (%2 rows); removed at the end")
                         .arg(m_samples.workDate.toString(QStringLiteral("dd.MM.yyyy")))
                         .arg(m_samples.workDateRows);
+    return f;
+}
+
+// One sale posted into the journal just opened on the working date: the posted row lies
+// beyond the first page, so the table reads the rows from it on again.
+DatasetBench::Figure DatasetBench::insertFirstSale()
+{
+    Figure f;
+    f.result.name = QStringLiteral("the same, the first sale after opening the journal");
+    f.result.unit = QStringLiteral("per row");
+    for (int r = 0; r < m_options.repetitions; ++r) {
+        auto t = table(QStringLiteral("MOVING"), QStringLiteral("OPDATE;MOVID"),
+                       dayFilter(m_samples.workDate));
+        t->open();
+        const Sale &s = nextSale();
+        Stopwatch watch;
+        watch.start();
+        postSale(*t, s);
+        record(f.result, watch, 1);
+        const QString day = dateLiteral(m_samples.workDate);
+        const int key = t->value(QStringLiteral("MOVID")).toInt();
+        t->close();
+        f.isqlScript << saleSql(s);
+        f.isqlScript << QStringLiteral("select * from MOVING where OPDATE = %1 and (OPDATE >= %1 "
+                                       "and (OPDATE > %1 or (OPDATE = %1 and MOVID >= %2))) "
+                                       "order by OPDATE, MOVID")
+                            .arg(day)
+                            .arg(key);
+    }
+    f.result.note = QStringLiteral("isql: the insert, commit and the read from the posted row");
+    return f;
+}
+
+// The same insert and commit through a statement prepared once, without the dataset: what
+// the table adds to the write.
+DatasetBench::Figure DatasetBench::insertPrepared()
+{
+    Figure f;
+    f.result.name = QStringLiteral("the same INSERT ... RETURNING and commit, prepared statement");
+    f.result.unit = QStringLiteral("per row");
+    f.isqlUnits = m_options.inserts;
+    sql::Statement st(*m_db);
+    st.prepare(QStringLiteral("insert into MOVING (OPERATION, OPDATE, GOOD, DEPART, AMOUNT, PRICE) "
+                              "values (?, ?, ?, ?, ?, ?) returning MOVID, OPERATION, OPDATE, GOOD, "
+                              "DEPART, AMOUNT, PRICE, PAYDATE, PAYSUM"));
+    for (int r = 0; r < m_options.repetitions; ++r) {
+        std::vector<Sale> sales;
+        for (int i = 0; i < m_options.inserts; ++i)
+            sales.push_back(nextSale());
+        Stopwatch watch;
+        watch.start();
+        for (const Sale &s : sales) {
+            sql::Transaction tr(*m_db, sql::TransactionMode::ReadWrite);
+            tr.start();
+            const QVariantList values{
+                m_samples.saleOperation, m_samples.workDate, s.good, s.depart, 1.0, s.price};
+            for (int i = 0; i < values.size(); ++i)
+                st.setParam(i, values[i]);
+            st.execute(tr);
+            (void)st.row();
+            tr.commit();
+        }
+        record(f.result, watch, m_options.inserts);
+        for (const Sale &s : sales)
+            f.isqlScript << saleSql(s);
+    }
     return f;
 }
 
@@ -421,7 +505,7 @@ std::vector<BenchResult> DatasetBench::runAll()
     const int draws = m_options.repetitions;
     m_samples = DatasetSamples::draw(*m_db, m_options.busyDay, m_options.switches * draws,
                                      m_options.switches * draws, m_options.locates * draws,
-                                     m_options.inserts * draws, m_options.seed);
+                                     (2 * m_options.inserts + 2) * draws + 1, m_options.seed);
     check(!m_samples.codes.isEmpty() && !m_samples.goods.empty() && !m_samples.sales.empty(),
           "the database has no goods in stock");
     std::vector<Figure> figures;
@@ -450,6 +534,8 @@ std::vector<BenchResult> DatasetBench::runAll()
         run(QStringLiteral("day to good"), [&] { return switchToGood(); });
         written = true;
         run(QStringLiteral("sales"), [&] { return insertSales(); });
+        run(QStringLiteral("the first sale"), [&] { return insertFirstSale(); });
+        run(QStringLiteral("sales through a statement"), [&] { return insertPrepared(); });
         detach();
         if (m_options.withIsql) {
             if (!IsqlRun::available()) {

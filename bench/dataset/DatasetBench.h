@@ -67,13 +67,19 @@ private:
     Figure locateByCode(bool withScreen);
     Figure switchDays();
     Figure switchToGood();
+    const Sale &nextSale();
+    void postSale(ds::SqlTable &journal, const Sale &sale) const;
+    QStringList saleSql(const Sale &sale) const;
     Figure insertSales();
+    Figure insertFirstSale();
+    Figure insertPrepared();
     void removeInsertedMovements();
     void measureIsql(Figure &figure, double idleWallMs) const;
 
     DatasetBenchOptions m_options;
     std::unique_ptr<sql::Database> m_db;
     DatasetSamples m_samples;
+    size_t m_nextSale = 0; // every sale sells another good
 };
 
 } // namespace bench
