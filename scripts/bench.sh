@@ -3,6 +3,7 @@
 # (bench/README.md).
 #   scripts/bench.sh make-db [generator options]   makes bench/data/reference.fdb
 #   scripts/bench.sh run [benchmark options]       times the procedures against their targets
+#   scripts/bench.sh dataset [benchmark options]   times the dataset layer, on a copy of the file
 # Builds what it needs (Release) into build-bench/, or $MERCAT_BENCH_BUILD_DIR.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,9 +31,20 @@ case "$command" in
     build_targets mercat-bench-procedures
     exec "$build/bin/mercat-bench-procedures" "$db" "$@"
     ;;
+  dataset)
+    # It enters sales (and removes them): it works on a copy, which also leaves the reference
+    # file free for another benchmark, as the embedded engine opens a file for one process.
+    [ -f "$db" ] || { echo "bench: no $db; run: scripts/bench.sh make-db" >&2; exit 2; }
+    build_targets mercat-bench-dataset
+    copy=$(mktemp -d "${TMPDIR:-/tmp}/mercat-bench-dataset.XXXXXX")
+    trap 'rm -rf "$copy"' EXIT
+    cp "$db" "$copy/reference.fdb"
+    "$build/bin/mercat-bench-dataset" "$copy/reference.fdb" "$@"
+    ;;
   *)
     echo "usage: scripts/bench.sh make-db [--seed N] [--scale F] [--check]" >&2
     echo "       scripts/bench.sh run [--repeat N] [--goods N] [--no-isql] [--markdown]" >&2
+    echo "       scripts/bench.sh dataset [--day D] [--repeat N] [--no-isql] [--markdown]" >&2
     exit 2
     ;;
 esac
