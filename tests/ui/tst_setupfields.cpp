@@ -16,8 +16,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDialog>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -603,6 +605,27 @@ void TestSetupFields::shouldEditSelectedColumnProperties()
         QCOMPARE(g.grid.column(1).width, 30 * a);
         dlg.ColWidth->setValue(32);
         QCOMPARE(g.grid.column(1).width, 32 * a);
+
+        // The font from the font dialog, at once; cancelling that dialog changes nothing.
+        QTimer::singleShot(0, [] {
+            auto *fd = qobject_cast<QFontDialog *>(QApplication::activeModalWidget());
+            QVERIFY(fd);
+            QFont f(QStringLiteral("DejaVu Serif"), 14);
+            f.setBold(true);
+            fd->setCurrentFont(f);
+            fd->accept();
+        });
+        dlg.FontBtn->click();
+        QCOMPARE(g.grid.column(1).font.family(), QStringLiteral("DejaVu Serif"));
+        QCOMPARE(g.grid.column(1).font.pointSize(), 14);
+        QVERIFY(g.grid.column(1).font.bold());
+        QCOMPARE(dlg.FontPanel->font().family(), QStringLiteral("DejaVu Serif"));
+        QTimer::singleShot(0, [] {
+            if (auto *fd = qobject_cast<QFontDialog *>(QApplication::activeModalWidget()))
+                fd->reject();
+        });
+        dlg.FontBtn->click();
+        QCOMPARE(g.grid.column(1).font.pointSize(), 14);
 
         // Entering the list of hidden fields disables the editors.
         dlg.DstList->setCurrentRow(0);
