@@ -275,7 +275,7 @@ void TMainForm::AFilterExecute()
     if (source->dataset() == &DM1->Client) {
         if (Windows().findGood)
             Windows().findGood();
-    } else if (source == &DM1->DSMoving) {
+    } else if (source->dataset() == &DM1->Moving) {
         if (Windows().selectMovements)
             Windows().selectMovements();
     }
