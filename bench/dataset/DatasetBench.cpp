@@ -197,6 +197,7 @@ DatasetBench::Figure DatasetBench::locateByCode(bool withScreen)
     t->open();
     const int before = kScreenRows / 4, after = kScreenRows - before - 1;
     qsizetype next = 0;
+    double slowest = 0; // a single locate
     for (int r = 0; r < m_options.repetitions; ++r) {
         t->first();
         Stopwatch watch;
@@ -204,7 +205,9 @@ DatasetBench::Figure DatasetBench::locateByCode(bool withScreen)
         QStringList found;
         for (int i = 0; i < locates; ++i) {
             const QString &code = m_samples.codes[(next + i) % m_samples.codes.size()];
+            const double since = watch.wallMs();
             check(t->locate(QStringLiteral("CODE"), code), "a code was not found");
+            slowest = std::max(slowest, watch.wallMs() - since);
             if (withScreen) {
                 t->fetchMore(after);
                 t->fetchMoreBefore(before);
@@ -238,7 +241,9 @@ DatasetBench::Figure DatasetBench::locateByCode(bool withScreen)
         }
         next += locates;
     }
-    f.result.note = QStringLiteral("%1 random codes a repetition").arg(locates);
+    f.result.note = QStringLiteral("%1 random codes a repetition, the slowest locate %2 ms")
+                        .arg(locates)
+                        .arg(slowest, 0, 'f', 1);
     if (withScreen)
         f.result.note +=
             QStringLiteral(", %1 rows after and %2 before each").arg(after).arg(before);
