@@ -1,5 +1,6 @@
 #include "app/ProgramWindows.h"
 
+#include "app/dict/DictionaryWindows.h"
 #include "app/shell/AppMessageBox.h"
 #include "app/shell/TMainFormMDI.h"
 #include "data/TDM1.h"
@@ -44,6 +45,10 @@ void RegisterProgramWindows(TDM1 &dm)
         return open ? open(kind, viewOnly) : false;
     };
     hooks.moveListOpen = [] { return IsChildOpen(QStringLiteral("FormMoveList")); };
+
+    // The dictionaries and the configuration.
+    Windows().dict = CreateFormDict;
+    RegisterDictionaryDialogs(dm);
 
     // The business parts register their windows and record dialogs here as they come.
 }

@@ -1,5 +1,6 @@
 #include "app/TFormCurDate.h"
 
+#include "app/shell/ShowError.h"
 #include "app/shell/TMainFormMDI.h"
 #include "data/SetCaptionSuffix.h"
 #include "data/TDM1.h"
@@ -60,7 +61,14 @@ TFormCurDate::TFormCurDate(QWidget *parent) : QDialog(parent)
     CancelBtn = new QPushButton(QStringLiteral("Отмена"), this);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     CancelBtn->setAutoDefault(false);
-    connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
+    // An error of a step is shown here; the dialog stays open.
+    connect(OKBtn, &QPushButton::clicked, this, [this] {
+        try {
+            OKBtnClick();
+        } catch (...) {
+            HandleException();
+        }
+    });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *buttons = new QHBoxLayout;

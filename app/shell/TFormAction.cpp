@@ -1,5 +1,6 @@
 #include "app/shell/TFormAction.h"
 
+#include "app/shell/ShowError.h"
 #include "platform/help/Help.h"
 
 #include <QGroupBox>
@@ -31,7 +32,13 @@ TFormAction::TFormAction(QWidget *owner, const QString &caption) : QDialog(owner
     BitBtn3 = new QPushButton(QStringLiteral("&Справка"), this);
     BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
     BitBtn3->setAutoDefault(false);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] {
+        try {
+            BitBtn1Click();
+        } catch (...) {
+            HandleException();
+        }
+    });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     connect(BitBtn3, &QPushButton::clicked, this, [this] { help::ShowHelpFor(this); });
 

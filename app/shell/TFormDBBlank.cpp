@@ -1,6 +1,7 @@
 #include "app/shell/TFormDBBlank.h"
 
 #include "app/shell/AppMessageBox.h"
+#include "app/shell/ShowError.h"
 #include "data/SetCaptionSuffix.h"
 #include "platform/dataset/Dataset.h"
 #include "platform/dataset/SqlQuery.h"
@@ -82,7 +83,14 @@ TFormDBBlank::TFormDBBlank(QWidget *owner, const QString &caption,
     // Ctrl+Enter do.
     for (QPushButton *b : std::initializer_list<QPushButton *>{BitBtn1, BitBtn2, BitBtn3})
         b->setAutoDefault(false);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    // An error of the post is shown here, and the dialog stays open with the input.
+    connect(BitBtn1, &QPushButton::clicked, this, [this] {
+        try {
+            BitBtn1Click();
+        } catch (...) {
+            HandleException();
+        }
+    });
     connect(BitBtn2, &QPushButton::clicked, this, &TFormDBBlank::reject);
     connect(BitBtn3, &QPushButton::clicked, this, [this] { help::ShowHelpFor(this); });
 

@@ -3,17 +3,16 @@
 #include "app/shell/TMainFormMDI.h"
 #include "platform/dataset/Dataset.h"
 #include "platform/dataset/DatasetModel.h"
+#include "platform/registry/AppRegKey.h"
 #include "platform/resources/ResourcePictures.h"
 #include "ui/TrDBActions.h"
+#include "ui/TrDBGrid.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -45,20 +44,16 @@ TFormMDI::TFormMDI(QWidget *owner, const QString &iconName) : QMdiSubWindow(null
     ContentLayout->setSpacing(0);
     setWidget(Content);
 
-    DBGrid1 = new QTableView(Content);
+    DBGrid1 = new TrDBGrid(Content);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    DBGrid1->horizontalHeader()->setSectionsMovable(false);
-    DBGrid1->horizontalHeader()->setHighlightSections(false);
+    DBGrid1->setRowSelect(true);
+    DBGrid1->setConfirmDelete(true);
+    DBGrid1->setCancelOnExit(true);
+    DBGrid1->setDefaultRowHeight(kRowHeight);
+    DBGrid1->setRegKey(registry::AppSettingsKey() + QStringLiteral("\\Grids"));
+    DBGrid1->setDataSource(&DataSource);
+    GridModel = DBGrid1->datasetModel();
     ContentLayout->addWidget(DBGrid1);
-    GridModel = new ds::DatasetModel(this);
-    GridModel->setDataSource(&DataSource);
-    DBGrid1->setModel(GridModel);
-    bindGridToData();
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -87,35 +82,16 @@ TFormMDI::~TFormMDI()
 {
     if (TMainFormMDI *frame = MainFrame())
         frame->childClosing(this);
-    GridModel->setDataSource(nullptr);
-}
-
-void TFormMDI::bindGridToData()
-{
-    // The grid's current row is the dataset's current record, both ways.
-    connect(GridModel, &ds::DatasetModel::currentRowChanged, this, [this](int row) {
-        if (row < 0) {
-            DBGrid1->selectionModel()->clearSelection();
-            return;
-        }
-        const QModelIndex index = GridModel->index(row, qMax(0, DBGrid1->currentIndex().column()));
-        if (DBGrid1->currentIndex().row() != row)
-            DBGrid1->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
-                                                                  QItemSelectionModel::Rows);
-        DBGrid1->scrollTo(index);
-    });
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                if (current.isValid() && current.row() != GridModel->currentRow())
-                    GridModel->setCurrentRow(current.row());
-            });
 }
 
 void TFormMDI::wireGrid(QAbstractItemView *grid)
 {
     if (!grid)
         return;
-    grid->viewport()->installEventFilter(this);
+    if (auto *dbGrid = qobject_cast<TrDBGrid *>(grid))
+        dbGrid->setOnDblClick([this](TrDBGrid *) { DBGrid1DblClick(); });
+    else
+        grid->viewport()->installEventFilter(this);
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint &pos) {
         PopupMenu1->exec(grid->viewport()->mapToGlobal(pos));

@@ -6,6 +6,7 @@
 
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Dataset.h"
+#include "ui/TrDBGrid.h"
 
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -14,13 +15,8 @@
 class QAbstractItemView;
 class QAction;
 class QMenu;
-class QTableView;
 class QVBoxLayout;
 class TMainFormMDI;
-
-namespace ds {
-class DatasetModel;
-}
 
 class TFormMDI : public QMdiSubWindow
 {
@@ -39,7 +35,11 @@ public:
     // The window's content: DBGrid1 in a layout that derived windows may add to.
     QWidget *Content = nullptr;
     QVBoxLayout *ContentLayout = nullptr;
-    QTableView *DBGrid1 = nullptr;
+    // Over DataSource, filling the window: whole rows selected, columns resizable, the delete
+    // question, a new untouched record cancelled on leaving it, rows 17 pixels high, the
+    // column layout kept per user under AppRegKey + "\Mercat\Grids".
+    TrDBGrid *DBGrid1 = nullptr;
+    // The dataset model DBGrid1 shows.
     ds::DatasetModel *GridModel = nullptr;
     // The window's data source; derived windows point it at a data module table. It never
     // starts editing on typing.
@@ -77,7 +77,5 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void bindGridToData();
-
     QPointer<TMainFormMDI> m_frame;
 };

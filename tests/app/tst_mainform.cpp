@@ -13,6 +13,7 @@
 #include "app/shell/ShowHintText.h"
 #include "app/shell/TErrorHandler.h"
 #include "app/shell/TFormAbout.h"
+#include "app/shell/TFormDBBlank.h"
 #include "app/shell/TFormMDI.h"
 #include "app/shell/TrApplication.h"
 #include "data/TDM1.h"
@@ -374,7 +375,8 @@ void TestMainForm::shouldKeepFindNextOffUntilASearch()
     form.AFindNext->trigger();
     QCOMPARE(searches, 2);
 
-    // Not while the data is being edited.
+    // Not while the data is being edited (no record dialog over it here).
+    dm.hooks().recordDialogs.clear();
     dm.Client.edit();
     form.updateActions();
     QVERIFY(!form.AFind->isEnabled());
@@ -458,15 +460,21 @@ void TestMainForm::shouldOpenMovementDialogInsteadOfInsertingAMovement()
     QCOMPARE(calls, QStringList({"0 0 browse"}));
     QCOMPARE(dm.Moving.state(), ds::DatasetState::Browse);
 
-    // Any other table takes the insert itself.
+    // Any other table takes the insert itself, and its record dialog opens over it.
     auto *departs = new JournalWindow(&dm.Depart, QStringLiteral("FormDeparts"), "Отделы");
     form.AddChild(departs);
     QTRY_COMPARE(form.activeChild(), departs);
     form.updateActions();
+    ds::DatasetState seen = ds::DatasetState::Inactive;
+    whenModal<TFormDBBlank>([&seen](TFormDBBlank *d) {
+        seen = d->dataset()->state();
+        d->ConfirmCancel = false;
+        d->reject();
+    });
     form.AInsert->trigger();
     QCOMPARE(calls.size(), 1);
-    QCOMPARE(dm.Depart.state(), ds::DatasetState::Insert);
-    dm.Depart.cancel();
+    QCOMPARE(seen, ds::DatasetState::Insert);
+    QCOMPARE(dm.Depart.state(), ds::DatasetState::Browse);
 }
 
 void TestMainForm::shouldSelectByTheActiveWindowsData_data()
@@ -503,7 +511,8 @@ void TestMainForm::shouldSelectByTheActiveWindowsData()
     form.AFilter->trigger();
     QCOMPARE(calls.join(','), expected);
 
-    // Not while the data is being edited.
+    // Not while the data is being edited (no record dialog over it here).
+    dm.hooks().recordDialogs.clear();
     data->edit();
     form.updateActions();
     QVERIFY(!form.AFilter->isEnabled());
