@@ -2,7 +2,6 @@
 
 #include "app/shell/TMainFormMDI.h"
 #include "platform/dataset/Dataset.h"
-#include "platform/dataset/DatasetModel.h"
 #include "platform/registry/AppRegKey.h"
 #include "platform/resources/ResourcePictures.h"
 #include "ui/TrDBActions.h"
@@ -52,7 +51,7 @@ TFormMDI::TFormMDI(QWidget *owner, const QString &iconName) : QMdiSubWindow(null
     DBGrid1->setDefaultRowHeight(kRowHeight);
     DBGrid1->setRegKey(registry::AppSettingsKey() + QStringLiteral("\\Grids"));
     DBGrid1->setDataSource(&DataSource);
-    GridModel = DBGrid1->datasetModel();
+    GridModel = DBGrid1->model();
     ContentLayout->addWidget(DBGrid1);
 
     PopupMenu1 = new QMenu(this);

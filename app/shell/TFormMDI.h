@@ -13,6 +13,7 @@
 #include <QString>
 
 class QAbstractItemView;
+class QAbstractItemModel;
 class QAction;
 class QMenu;
 class QVBoxLayout;
@@ -39,8 +40,8 @@ public:
     // question, a new untouched record cancelled on leaving it, rows 17 pixels high, the
     // column layout kept per user under AppRegKey + "\Mercat\Grids".
     TrDBGrid *DBGrid1 = nullptr;
-    // The dataset model DBGrid1 shows.
-    ds::DatasetModel *GridModel = nullptr;
+    // The model DBGrid1 shows (its columns over the dataset's rows).
+    QAbstractItemModel *GridModel = nullptr;
     // The window's data source; derived windows point it at a data module table. It never
     // starts editing on typing.
     ds::DataSource DataSource;
