@@ -5,10 +5,11 @@
 #include "data/SetCaptionSuffix.h"
 #include "data/TDM1.h"
 #include "data/WorkDate.h"
+#include "platform/controls/ControlIcons.h"
+#include "platform/controls/DateEdit.h"
 #include "platform/dataset/SetTableFilter.h"
+#include "platform/errors/EAnyError.h"
 
-#include <QCalendarWidget>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -16,6 +17,17 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The date field of the dialog: its calendar button says "Выбор даты".
+class WorkDateEdit : public ctl::DateEdit
+{
+public:
+    explicit WorkDateEdit(QWidget *parent) : ctl::DateEdit(parent)
+    {
+        removePopupButton();
+        addPopupButton(ctl::ControlIcons::calendar(), QStringLiteral("Выбор даты"));
+    }
+};
 
 // Moves a journal that showed the old working day to the new one: its table's filter and its
 // caption. A journal showing a selection of its own keeps it.
@@ -46,12 +58,8 @@ TFormCurDate::TFormCurDate(QWidget *parent) : QDialog(parent)
 
     Label1 = new QLabel(QStringLiteral("&Введите дату:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    DateEdit1 = new QDateEdit(this);
+    DateEdit1 = new WorkDateEdit(this);
     DateEdit1->setObjectName(QStringLiteral("DateEdit1"));
-    DateEdit1->setCalendarPopup(true);
-    DateEdit1->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    DateEdit1->setToolTip(QStringLiteral("Выбор даты"));
-    DateEdit1->calendarWidget()->setFirstDayOfWeek(Qt::Monday);
     DateEdit1->setDate(WorkDate.isValid() ? WorkDate : QDate::currentDate());
     Label1->setBuddy(DateEdit1);
 
@@ -88,11 +96,18 @@ void TFormCurDate::OKBtnClick()
     // Whatever happens, the focus goes back to the date.
     struct Refocus
     {
-        QDateEdit *edit;
+        ctl::DateEdit *edit;
         ~Refocus() { edit->setFocus(); }
     } refocus{DateEdit1};
 
-    WorkDate = DateEdit1->date();
+    // What was typed is taken first; a text that is no date stays for correction.
+    if (!DateEdit1->commit())
+        return;
+    const QDate day = DateEdit1->date();
+    if (!day.isValid())
+        throw EAnyError(QStringLiteral("Ошибка ввода:"), QString(),
+                        QStringLiteral("Введите текущую дату."));
+    WorkDate = day;
     TDM1 *dm = DM1;
     if (dm) {
         const bool movingShowedDay = dm->Moving.filter() == MovingDateFilter;

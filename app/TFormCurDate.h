@@ -5,7 +5,9 @@
 
 #include <QDialog>
 
-class QDateEdit;
+namespace ctl {
+class DateEdit;
+}
 class QLabel;
 class QPushButton;
 
@@ -17,7 +19,7 @@ public:
     explicit TFormCurDate(QWidget *parent = nullptr);
 
     QLabel *Label1 = nullptr;
-    QDateEdit *DateEdit1 = nullptr;
+    ctl::DateEdit *DateEdit1 = nullptr;
     QPushButton *OKBtn = nullptr;
     QPushButton *CancelBtn = nullptr;
 

@@ -16,8 +16,10 @@
 #include "app/shell/TFormDBBlank.h"
 #include "app/shell/TFormMDI.h"
 #include "app/shell/TrApplication.h"
+#include "app/shell/TrFormErrorMes.h"
 #include "data/TDM1.h"
 #include "data/WorkDate.h"
+#include "platform/controls/DateEdit.h"
 #include "platform/dataset/SetTableFilter.h"
 #include "platform/registry/AppRegKey.h"
 #include "platform/registry/Registry.h"
@@ -153,6 +155,7 @@ private slots:
     void shouldMoveJournalsThatShowedTheWorkingDay();
     void shouldChangeNothingWhenDateDialogIsCancelled();
     void shouldHeadTheGoodsWithTheNewWorkingDate();
+    void shouldKeepDateDialogOpenWithoutADate();
 
     void shouldRoundTripSettingsThroughExportDeleteImport();
     void shouldAskBeforeImportingOverSettings_data();
@@ -669,6 +672,31 @@ void TestMainForm::shouldHeadTheGoodsWithTheNewWorkingDate()
     QCOMPARE(clients->findChild<QLabel *>(QStringLiteral("Panel4"))->text(),
              QStringLiteral("Товары на 01.07.2023"));
     QCOMPARE(form.statusText(1), QStringLiteral("суббота, 1 июля 2023 г."));
+}
+
+void TestMainForm::shouldKeepDateDialogOpenWithoutADate()
+{
+    auto session = connected();
+    QVERIFY(session);
+    TMainForm &form = *session->mainForm();
+    const QDate day = WorkDate;
+    QStringList errors;
+    bool stayed = false;
+    whenModal<TFormCurDate>([&errors, &stayed](TFormCurDate *d) {
+        whenModal<TrFormErrorMes>([&errors](TrFormErrorMes *e) {
+            errors << e->LMessage->text();
+            e->accept();
+        });
+        d->DateEdit1->clearDate();
+        QTest::mouseClick(d->OKBtn, Qt::LeftButton);
+        stayed = d->isVisible();
+        QCOMPARE(d->focusWidget(), d->DateEdit1);
+        d->CancelBtn->click();
+    });
+    form.CurDate->trigger();
+    QVERIFY(stayed);
+    QCOMPARE(errors, QStringList({"Введите текущую дату."}));
+    QCOMPARE(WorkDate, day);
 }
 
 // ---- the user's settings -------------------------------------------------------------------
