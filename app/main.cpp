@@ -3,14 +3,18 @@
 
 #include "app/ProgramSession.h"
 #include "app/TMainForm.h"
+#include "app/TerminationWatcher.h"
 #include "app/shell/AppMessageBox.h"
 #include "app/shell/ShowError.h"
 #include "app/shell/TrApplication.h"
+#include "data/WorkDate.h"
 #include "db/DefaultAlias.h"
+#include "platform/controls/DateEdit.h"
 #include "platform/help/Help.h"
 #include "platform/resources/ResourceError.h"
 #include "platform/resources/ResourceLibrary.h"
 
+#include <QIcon>
 #include <QLocale>
 #include <QMessageBox>
 #include <cstdio>
@@ -31,6 +35,8 @@ void showStartFailure(const QString &text)
 
 int main(int argc, char *argv[])
 {
+    // Before any thread starts: a request to stop is read by the user-interface thread alone.
+    TerminationWatcher::blockSignals();
     TrApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mercat"));
     QApplication::setOrganizationName(QStringLiteral("Mercat"));
@@ -38,6 +44,11 @@ int main(int argc, char *argv[])
     help::SetApplicationHelpFile(QStringLiteral("Mercat.hlp"));
     // Every text of the program is Russian; so are its dates and numbers.
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/mercat.svg")));
+    // A date edit left empty opens its calendar on the working date.
+    ctl::DateEdit::setDefaultDateSource(
+        [] { return WorkDate.isValid() ? WorkDate : QDate::currentDate(); });
+    TerminationWatcher termination;
 
     resources::ResourceModule library;
     try {
@@ -60,7 +71,8 @@ int main(int argc, char *argv[])
     int result = 0;
     {
         ProgramSession session;
-        if (session.start()) {
+        const bool connected = session.start();
+        if (connected && !termination.terminated()) {
             session.mainForm()->show();
             result = app.exec();
         }

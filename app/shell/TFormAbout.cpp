@@ -1,12 +1,12 @@
 #include "app/shell/TFormAbout.h"
 
+#include "app/shell/OpenDocument.h"
 #include "app/shell/ShowError.h"
 #include "platform/errors/EAnyError.h"
 #include "platform/resources/ResourceKind.h"
 #include "platform/resources/ResourcePictures.h"
 #include "platform/resources/VersionInfo.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -16,7 +16,7 @@ namespace {
 
 int desktopOpen(const QUrl &url)
 {
-    return QDesktopServices::openUrl(url) ? 33 : 0;
+    return OpenDocument(url) ? 33 : 0;
 }
 
 QLabel *linkLabel(QWidget *parent, const char *name, const QString &text)

@@ -3,6 +3,7 @@
 #include "app/shell/TMainFormMDI.h"
 
 #include "app/shell/AppMessageBox.h"
+#include "app/shell/OpenDocument.h"
 #include "app/shell/ShowHintText.h"
 #include "app/shell/ShowModalAndFree.h"
 #include "app/shell/TFormAbout.h"
@@ -13,7 +14,6 @@
 #include "platform/registry/RegistryStore.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QMdiSubWindow>
@@ -157,7 +157,7 @@ void TMainFormMDI::WhatsNewClick()
 {
     const QString file =
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("changes.txt"));
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+    if (!OpenDocument(QUrl::fromLocalFile(file)))
         throw EAnyError(QStringLiteral("Ошибка открытия документа:"), file,
                         QStringLiteral("Не могу открыть файл changes.txt."));
 }

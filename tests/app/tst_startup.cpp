@@ -72,6 +72,7 @@ private slots:
 
     void shouldEndWithMessageAndCodeOneWithoutResourceLibrary();
     void shouldEndWithoutMessageWhenLoginIsCancelled();
+    void shouldEndInOrderWhenAskedToStop();
     void shouldConnectWithServerDateAndOpenEveryTable();
     void shouldKeepEarlierTablesAndCommandsWhenATableFailsToOpen();
     void shouldKeepWorkDateWhenReconnecting();
@@ -119,6 +120,28 @@ void TestStartup::shouldEndWithMessageAndCodeOneWithoutResourceLibrary()
              "the message names the library");
     // It stopped before anything else: no default database was made.
     QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("data/Mercat/mercat.fdb"))));
+}
+
+void TestStartup::shouldEndInOrderWhenAskedToStop()
+{
+    // The program on its own default database, waiting in the login dialog.
+    QTemporaryDir folder;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral("data")));
+    env.remove(QStringLiteral("MERCAT_REGISTRY_FILE"));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(folder.path());
+    process.start(QStringLiteral(MERCAT_PROGRAM), {});
+    QVERIFY(process.waitForStarted());
+    const QString database = folder.filePath(QStringLiteral("data/Mercat/mercat.fdb"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(database), 60000);
+    process.terminate();
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
 }
 
 void TestStartup::shouldEndWithoutMessageWhenLoginIsCancelled()
