@@ -129,6 +129,7 @@ private slots:
     void shouldBindFrameWhileActiveAndUnbindOnClose();
     void shouldFindChildByNameAndBringItBack();
     void shouldCloseChildrenBeforeTheFrame();
+    void shouldListAndArrangeOpenWindows();
 
     void shouldCloseParameterDialogByItsButtons_data();
     void shouldCloseParameterDialogByItsButtons();
@@ -595,6 +596,54 @@ void TestBases::shouldCloseChildrenBeforeTheFrame()
     frame.AddChild(window);
     QVERIFY(frame.close());
     QTRY_VERIFY(!window);
+}
+
+void TestBases::shouldListAndArrangeOpenWindows()
+{
+    ds::SqlTable *t = table(QStringLiteral("T_REC"));
+    ds::SqlTable *other = table(QStringLiteral("T_EMPTY"));
+    TMainFormMDI frame;
+    frame.show();
+    frame.updateActions();
+    for (QAction *a :
+         {frame.ATileVertical, frame.ATileHorizontal, frame.ACascade, frame.AArrange, frame.AClose})
+        QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
+    auto *first = new ListWindow(t, QStringLiteral("FormFirst"));
+    first->setWindowTitle(QStringLiteral("Первое"));
+    frame.AddChild(first);
+    auto *second = new ListWindow(other, QStringLiteral("FormSecond"));
+    second->setWindowTitle(QStringLiteral("Второе"));
+    frame.AddChild(second);
+    QTRY_COMPARE(frame.activeChild(), second);
+    frame.updateActions();
+    QVERIFY(frame.ATileVertical->isEnabled());
+
+    emit frame.Window1->aboutToShow();
+    QStringList items;
+    QAction *firstItem = nullptr;
+    for (QAction *a : frame.Window1->actions()) {
+        if (a->isSeparator() || !a->objectName().isEmpty())
+            continue;
+        items << a->text() + (a->isChecked() ? QStringLiteral(" *") : QString());
+        if (a->text().endsWith(QStringLiteral("Первое")))
+            firstItem = a;
+    }
+    QCOMPARE(items, QStringList({"&1 Первое", "&2 Второе *"}));
+    QVERIFY(firstItem);
+    firstItem->trigger();
+    QTRY_COMPARE(frame.activeChild(), first);
+
+    // Side by side: the windows share the width, each as high as the area.
+    frame.ATileVertical->trigger();
+    const QRect area = frame.MdiArea->viewport()->rect();
+    QCOMPARE(first->height(), area.height());
+    QCOMPARE(second->height(), area.height());
+    QCOMPARE(first->width() + second->width(), area.width() - area.width() % 2);
+    QVERIFY(first->x() != second->x());
+
+    frame.AClose->trigger();
+    QTRY_COMPARE(frame.children().size(), 1);
+    QVERIFY(!IsChildOpen(QStringLiteral("FormFirst")));
 }
 
 // ---- the parameter dialog and dialogs shown once -------------------------------------------
