@@ -239,33 +239,21 @@ void TMainFormMDI::createActions()
     APaste = newAction("APaste", QStringLiteral("В&ставить"),
                        QStringLiteral("Поместить фрагмент из буфера"),
                        QKeySequence(Qt::CTRL | Qt::Key_V), edit, 2);
-    connect(ACut, &QAction::triggered, this, [] {
-        const TextTarget t = focusedText();
-        if (t.line)
-            t.line->cut();
-        else if (t.text)
-            t.text->cut();
-        else if (t.plain)
-            t.plain->cut();
-    });
-    connect(ACopy, &QAction::triggered, this, [] {
-        const TextTarget t = focusedText();
-        if (t.line)
-            t.line->copy();
-        else if (t.text)
-            t.text->copy();
-        else if (t.plain)
-            t.plain->copy();
-    });
-    connect(APaste, &QAction::triggered, this, [] {
-        const TextTarget t = focusedText();
-        if (t.line)
-            t.line->paste();
-        else if (t.text)
-            t.text->paste();
-        else if (t.plain)
-            t.plain->paste();
-    });
+    // Cut, copy and paste are slots of every text editor kind: pass the command on to the
+    // one that has the focus.
+    const auto toFocusedText = [](const char *slot) {
+        return [slot] {
+            const TextTarget t = focusedText();
+            QObject *editor = t.line   ? static_cast<QObject *>(t.line)
+                              : t.text ? static_cast<QObject *>(t.text)
+                                       : static_cast<QObject *>(t.plain);
+            if (editor)
+                QMetaObject::invokeMethod(editor, slot);
+        };
+    };
+    connect(ACut, &QAction::triggered, this, toFocusedText("cut"));
+    connect(ACopy, &QAction::triggered, this, toFocusedText("copy"));
+    connect(APaste, &QAction::triggered, this, toFocusedText("paste"));
 
     const QString print = QStringLiteral("RTB_PRINT");
     APrintGrid = newAction("APrintGrid", QStringLiteral("Напе&чатать..."),
