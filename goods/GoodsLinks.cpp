@@ -1,0 +1,7 @@
+#include "goods/GoodsLinks.h"
+
+GoodsLinks &Links()
+{
+    static GoodsLinks links;
+    return links;
+}
