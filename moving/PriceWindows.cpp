@@ -1,0 +1,56 @@
+#include "moving/PriceWindows.h"
+
+#include "app/shell/ShowModalAndFree.h"
+#include "app/shell/TMainFormMDI.h"
+#include "data/TDM1.h"
+#include "data/WorkDate.h"
+#include "moving/TFormPrice.h"
+#include "moving/TFormPriceList.h"
+#include "moving/TFormRecalcPrice.h"
+#include "platform/dataset/Field.h"
+#include "platform/dataset/SetTableFilter.h"
+
+#include <QApplication>
+
+void ShowPriceList(bool thisGoodOnly)
+{
+    TDM1 *dm = DM1;
+    if (!dm)
+        return;
+    if (thisGoodOnly)
+        ds::SetTableFilter(dm->Price,
+                           QStringLiteral("GOOD=") +
+                               dm->Good.fieldByName(QStringLiteral("GOODID"))->asString());
+    else
+        ds::SetTableFilter(dm->Price, PriceDateFilter);
+
+    TMainFormMDI *frame = TMainFormMDI::mainFrame();
+    TFormPriceList *journal = nullptr;
+    if (frame) {
+        journal = qobject_cast<TFormPriceList *>(
+            frame->FindChild(QLatin1String(TFormPriceList::ComponentName)));
+        if (journal) {
+            frame->ShowChild(journal);
+        } else {
+            journal = new TFormPriceList(frame, *dm);
+            frame->AddChild(journal);
+        }
+    }
+    if (journal)
+        journal->ShowRows(thisGoodOnly);
+}
+
+QDialog *CreateFormRecalcPrice(QWidget *owner)
+{
+    if (!DM1)
+        return nullptr;
+    return new TFormRecalcPrice(owner, *DM1);
+}
+
+void RegisterPriceDialog(TDM1 &dm)
+{
+    dm.hooks().recordDialogs.insert(QStringLiteral("PRICE"), [](const RecordDialogRequest &r) {
+        QWidget *owner = QApplication::activeWindow();
+        return ShowModalAndFree(new TFormPrice(owner, r.dataset, r.gender)) == QDialog::Accepted;
+    });
+}
