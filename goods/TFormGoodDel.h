@@ -1,0 +1,34 @@
+#pragma once
+// The dialog "Удаление товаров": removes, in one server call, every good of the current
+// consignor whose stock is zero on the chosen date, then reads the goods, movements and prices
+// again.
+
+#include "app/shell/TFormAction.h"
+
+class QLabel;
+class TDM1;
+
+namespace ctl {
+class DateEdit;
+}
+
+class TFormGoodDel : public TFormAction
+{
+    Q_OBJECT
+
+public:
+    TFormGoodDel(QWidget *owner, TDM1 &dm);
+
+    QLabel *Label1 = nullptr;
+    // The date of the zero stock; the working date at first.
+    ctl::DateEdit *DateEdit1 = nullptr;
+
+    // OK: NULLGOODDELETE for the current consignor and the date, in a transaction of its own
+    // unless one is open; then the goods, movements and prices are read again and the dialog
+    // closes. A failing call is rolled back, reported, and the dialog closes without reading
+    // anything again. A text that is no date keeps the dialog open for correction.
+    void BitBtn1Click() override;
+
+private:
+    TDM1 &m_dm;
+};
