@@ -3,6 +3,7 @@
 #include "app/shell/ShowModalAndFree.h"
 #include "data/TDM1.h"
 #include "goods/TFormClient.h"
+#include "goods/TFormGood.h"
 #include "goods/TFormInvoice.h"
 
 #include <QApplication>
@@ -25,4 +26,5 @@ void RegisterGoodsDialogs(TDM1 &dm)
     QHash<QString, RecordDialogOpener> &dialogs = dm.hooks().recordDialogs;
     dialogs.insert(QStringLiteral("CLIENT"), opener<TFormClient>());
     dialogs.insert(QStringLiteral("INVOICE"), opener<TFormInvoice>());
+    dialogs.insert(QStringLiteral("GOOD"), opener<TFormGood>());
 }
