@@ -1,0 +1,45 @@
+#include "moving/MovingEntry.h"
+
+#include "app/shell/ShowModalAndFree.h"
+#include "data/TDM1.h"
+#include "moving/TFormMoving.h"
+#include "platform/dataset/SetTableFilter.h"
+
+#include <QApplication>
+#include <QDialog>
+
+namespace {
+
+// The filter of the operations offered for a kind; empty for any movement.
+QString operationFilter(int kind)
+{
+    switch (kind) {
+    case 1:
+        return QStringLiteral("TYPE='1'");
+    case 2:
+        return QStringLiteral("DECREASE='S'");
+    case 3:
+        return QStringLiteral("DECREASE='R'");
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
+bool ShowMovingDialog(int kind, bool viewOnly)
+{
+    if (!DM1)
+        return false;
+    DM1->MoveKind = kind;
+    ds::SqlTable &moving = DM1->Moving;
+    if (!viewOnly && moving.state() == ds::DatasetState::Browse)
+        moving.insert();
+    auto *dialog = new TFormMoving(QApplication::activeWindow(), &moving, Gender::Neuter);
+    if (!viewOnly)
+        ds::SetTableFilter(DM1->Operation, operationFilter(kind));
+    const bool ok = ShowModalAndFree(dialog) == QDialog::Accepted;
+    if (ok)
+        DM1->RefreshAfterGoodChange(QStringLiteral("G"));
+    return ok;
+}

@@ -1,0 +1,52 @@
+#include "moving/MovingPrice.h"
+
+#include "data/TDM1.h"
+#include "moving/RoundPrice.h"
+#include "platform/dataset/Field.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace {
+
+QVariant configValue(const char *name)
+{
+    if (!DM1 || !DM1->Config.isActive() || DM1->Config.isEmpty())
+        return {};
+    return DM1->Config.fieldByName(QLatin1String(name))->value();
+}
+
+} // namespace
+
+bool MovingIsSale(const QVariant &decrease)
+{
+    return !ds::Field::isNullValue(decrease) && decrease.toString().trimmed() == QLatin1String("S");
+}
+
+double MovingProposedPrice(double serverPrice, bool sale)
+{
+    if (!sale)
+        return serverPrice;
+    const QVariant discountValue = configValue("DISCOUNT");
+    const double discount = ds::Field::isNullValue(discountValue) ? 0.0 : discountValue.toDouble();
+    if (discount == 0)
+        return serverPrice;
+    const QVariant round = configValue("ROUND");
+    const int decimals = ds::Field::isNullValue(round) ? 0 : round.toInt();
+    return RoundPrice(serverPrice * (1 - discount / 100.0), decimals);
+}
+
+QString MovingAmountText(const QVariant &amount)
+{
+    if (ds::Field::isNullValue(amount))
+        return {};
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(amount.toDouble(), 'g', 15) + QLatin1Char(' ');
+}
+
+QString MovingSumText(double amount, double price)
+{
+    const double sum = std::round(amount * price * 10000.0) / 10000.0;
+    return QLocale().toCurrencyString(sum) + QLatin1Char(' ');
+}
