@@ -10,6 +10,7 @@
 #include "platform/resources/PictureStrip.h"
 #include "ui/TDBrBitBtn.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -393,6 +394,13 @@ bool TFormClientList::eventFilter(QObject *watched, QEvent *event)
                 GridEnter(grid);
     }
     return TFormMDI::eventFilter(watched, event);
+}
+
+void TFormClientList::closeEvent(QCloseEvent *event)
+{
+    TFormMDI::closeEvent(event);
+    if (event->isAccepted() && s_instance == this)
+        s_instance = nullptr;
 }
 
 // ---- notifications of the data module -----------------------------------------------------

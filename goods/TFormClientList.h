@@ -109,6 +109,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // A closed window gets no notifications any more, even before it is destroyed.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildLayout();
