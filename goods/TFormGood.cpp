@@ -84,7 +84,10 @@ bool isPerson()
 QString sumText(double value)
 {
     const double rounded = std::round(value * 10000.0) / 10000.0;
-    return QLocale().toCurrencyString(rounded) + QLatin1Char(' ');
+    // Rounded half up to the cents here: left to the formatting, 0.495 (stored a little
+    // below it) would show 0.49.
+    const double cents = std::round(rounded * 100.0) / 100.0;
+    return QLocale().toCurrencyString(cents) + QLatin1Char(' ');
 }
 
 } // namespace
@@ -242,6 +245,8 @@ TFormGood::TFormGood(QWidget *owner, ds::Dataset *dataset, Gender gender)
     grid->addWidget(Price, row, 1, Qt::AlignLeft);
     Price1 = priceEdit(GroupBox1, "Price1");
     Price1->setEnabled(false);
+    // Kept to the money precision for the sums; shown with two decimals.
+    Price1->setDecimals(4);
     grid->addWidget(labelFor(QStringLiteral("Цена комитента:"), Price1, GroupBox1), row, 2);
     grid->addWidget(Price1, row++, 3, Qt::AlignLeft);
 
