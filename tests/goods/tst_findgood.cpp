@@ -54,6 +54,7 @@ private slots:
     void shouldShowTypedConsignorAndProposeDocument();
     void shouldFindTypedDocumentAndGoodOfConsignor();
     void shouldReturnOkWithPickedGoodCurrent();
+    void shouldTakeTypedNumberOnEnter();
     void shouldAskForGoodOnlyWhenRequired_data();
     void shouldAskForGoodOnlyWhenRequired();
     void shouldRestoreRecordsOnCancel();
@@ -220,6 +221,19 @@ void TestFindGood::shouldReturnOkWithPickedGoodCurrent()
     QVERIFY(RunFindGood(nullptr));
     QVERIFY(picked);
     QCOMPARE(current(dm().Client, "ID"), 15);
+    QCOMPARE(current(dm().Good, "GOODID"), m_goods["15/1"]);
+}
+
+void TestFindGood::shouldTakeTypedNumberOnEnter()
+{
+    whenModal<TFormFindGood>([&](TFormFindGood *dlg) {
+        dlg->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dlg));
+        typeNumber(dlg->Edit3, QStringLiteral("1"));
+        // Enter presses "Найти" without leaving the edit: the typed good counts.
+        QTest::keyClick(dlg->Edit3, Qt::Key_Return);
+    });
+    QVERIFY(RunFindGood(nullptr));
     QCOMPARE(current(dm().Good, "GOODID"), m_goods["15/1"]);
 }
 
