@@ -3,6 +3,7 @@
 #include "app/shell/ShowModalAndFree.h"
 #include "data/TDM1.h"
 #include "moving/TFormMoving.h"
+#include "moving/TFormQuickMove.h"
 #include "platform/dataset/SetTableFilter.h"
 
 #include <QApplication>
@@ -42,4 +43,17 @@ bool ShowMovingDialog(int kind, bool viewOnly)
     if (ok)
         DM1->RefreshAfterGoodChange(QStringLiteral("G"));
     return ok;
+}
+
+int ShowQuickMove(int kind)
+{
+    if (!DM1)
+        return QDialog::Rejected;
+    DM1->MoveKind = kind;
+    ds::SqlTable &moving = DM1->Moving;
+    moving.insert();
+    auto *dialog = new TFormQuickMove(QApplication::activeWindow(), kind, &moving);
+    ds::SetTableFilter(DM1->Operation, operationFilter(kind == 3 ? 3 : 2));
+    // Each saved entry refreshes the goods and opens the next one in the same window.
+    return ShowModalAndFree(dialog);
 }

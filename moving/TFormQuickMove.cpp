@@ -1,0 +1,426 @@
+#include "moving/TFormQuickMove.h"
+
+#include "app/shell/ShowError.h"
+#include "data/TDM1.h"
+#include "goods/FindGood.h"
+#include "moving/MovingBeep.h"
+#include "moving/MovingPrice.h"
+#include "platform/controls/DBNumberEdit.h"
+#include "platform/controls/DBText.h"
+#include "platform/controls/NumberEdit.h"
+#include "platform/dataset/Field.h"
+#include "platform/dataset/SetTableFilter.h"
+
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+QLabel *labelFor(const QString &text, QWidget *buddy, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+ctl::NumberEdit *numberEdit(const char *name, QWidget *parent)
+{
+    auto *edit = new ctl::NumberEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setDecimals(0);
+    edit->setDisplayFormat(QStringLiteral("#"));
+    edit->setMaximumWidth(90);
+    return edit;
+}
+
+QLabel *valueText(const char *name, QWidget *parent, Qt::Alignment alignment = Qt::AlignLeft)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    label->setFrameShape(QFrame::StyledPanel);
+    label->setMinimumWidth(90);
+    return label;
+}
+
+ctl::DBText *dataText(const char *name, ds::DataSource *source, const char *field, QWidget *parent)
+{
+    auto *text = new ctl::DBText(parent);
+    text->setObjectName(QLatin1String(name));
+    text->setDataSource(source);
+    text->setDataField(QLatin1String(field));
+    text->setFrameShape(QFrame::StyledPanel);
+    return text;
+}
+
+QVariant fieldValue(const ds::Dataset &d, const char *name)
+{
+    return d.fieldByName(QLatin1String(name))->value();
+}
+
+bool leftForControl(const QEvent *event)
+{
+    if (event->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+QString captionOf(int kind)
+{
+    return kind == 3 ? QStringLiteral("Возврат товара") : QStringLiteral("Продажа товара");
+}
+
+} // namespace
+
+TFormQuickMove::TFormQuickMove(QWidget *owner, int kind, ds::Dataset *dataset)
+    : TFormDBBlank(owner, captionOf(kind), {}, kind == 3 ? Gender::Masculine : Gender::Feminine,
+                   dataset),
+      m_kind(kind)
+{
+    setObjectName(QStringLiteral("FormQuickMove"));
+    // One entry after another at the counter: a cancelled entry is simply dropped.
+    ConfirmCancel = false;
+    buildControls();
+}
+
+TFormQuickMove::~TFormQuickMove()
+{
+    // The operations were narrowed to the kind of the series.
+    if (EditingAtAttach && DM1)
+        ds::SetTableFilter(DM1->Operation, QString());
+}
+
+void TFormQuickMove::buildControls()
+{
+    auto *grid = new QGridLayout;
+    GroupLayout->addLayout(grid);
+    int row = 0;
+
+    Code = new QLineEdit(GroupBox1);
+    Code->setObjectName(QStringLiteral("Code"));
+    grid->addWidget(labelFor(QStringLiteral("&Код товара:"), Code, GroupBox1), row, 0);
+    grid->addWidget(Code, row, 1, 1, 2);
+    ++row;
+
+    Client = numberEdit("Client", GroupBox1);
+    StaticText1 = valueText("StaticText1", GroupBox1);
+    grid->addWidget(labelFor(QStringLiteral("Ко&митент:"), Client, GroupBox1), row, 0);
+    grid->addWidget(Client, row, 1);
+    grid->addWidget(StaticText1, row, 2, 1, 3);
+    ++row;
+
+    Good = numberEdit("Good", GroupBox1);
+    StaticText4 = dataText("StaticText4", &DataSource, "GoodLookup", GroupBox1);
+    StaticText4->setPrefix(QStringLiteral(" "));
+    FindButton = new QPushButton(QStringLiteral("..."), GroupBox1);
+    FindButton->setObjectName(QStringLiteral("FindButton"));
+    FindButton->setToolTip(QStringLiteral("Поиск товара"));
+    FindButton->setAutoDefault(false);
+    FindButton->setMaximumWidth(30);
+    grid->addWidget(labelFor(QStringLiteral("&Товар:"), Good, GroupBox1), row, 0);
+    grid->addWidget(Good, row, 1);
+    grid->addWidget(StaticText4, row, 2, 1, 2);
+    grid->addWidget(FindButton, row, 4);
+    ++row;
+
+    DBText1 = dataText("DBText1", &DataSource, "DepartLookup", GroupBox1);
+    DBText1->setPrefix(QStringLiteral(" "));
+    grid->addWidget(new QLabel(QStringLiteral("Отдел:"), GroupBox1), row, 0);
+    grid->addWidget(DBText1, row, 1, 1, 4);
+    ++row;
+
+    DBEdit1 = new ctl::DBNumberEdit(GroupBox1);
+    DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
+    DBEdit1->setDecimals(3);
+    DBEdit1->setDataSource(&DataSource);
+    DBEdit1->setDataField(QStringLiteral("AMOUNT"));
+    StaticText5 = valueText("StaticText5", GroupBox1);
+    StaticText5->setFrameShape(QFrame::NoFrame);
+    grid->addWidget(labelFor(QStringLiteral("Ко&личество:"), DBEdit1, GroupBox1), row, 0);
+    grid->addWidget(DBEdit1, row, 1);
+    grid->addWidget(StaticText5, row, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Имеется"), GroupBox1), row, 3, Qt::AlignRight);
+    AllAmount = valueText("AllAmount", GroupBox1, Qt::AlignRight);
+    grid->addWidget(AllAmount, row, 4);
+    ++row;
+
+    DBText2 = dataText("DBText2", &DataSource, "PRICE", GroupBox1);
+    DBText2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    DBText2->setSuffix(QStringLiteral(" "));
+    grid->addWidget(new QLabel(QStringLiteral("Цена:"), GroupBox1), row, 0);
+    grid->addWidget(DBText2, row, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Стоимость:"), GroupBox1), row, 3, Qt::AlignRight);
+    Sum = valueText("Sum", GroupBox1, Qt::AlignRight);
+    grid->addWidget(Sum, row, 4);
+    grid->setColumnStretch(2, 1);
+
+    setTabOrder(Code, Client);
+    setTabOrder(Client, Good);
+    setTabOrder(Good, FindButton);
+    setTabOrder(FindButton, DBEdit1);
+    setTabOrder(DBEdit1, BitBtn1);
+
+    for (QWidget *w : std::initializer_list<QWidget *>{Code, Client, Good, DBEdit1})
+        w->installEventFilter(this);
+    connect(FindButton, &QPushButton::clicked, this, [this] {
+        try {
+            FindButtonClick();
+        } catch (...) {
+            HandleException();
+        }
+    });
+}
+
+bool TFormQuickMove::codesUsed() const
+{
+    if (!DM1 || !DM1->Config.isActive() || DM1->Config.isEmpty())
+        return false;
+    return fieldValue(DM1->Config, "USEGOODCODE").toString().trimmed() == QLatin1String("1");
+}
+
+void TFormQuickMove::setField(const char *name, const QVariant &value)
+{
+    if (ds::Dataset *d = dataset(); d && d->isEditing())
+        d->fieldByName(QLatin1String(name))->setValue(value);
+}
+
+void TFormQuickMove::showEvent(QShowEvent *event)
+{
+    TFormDBBlank::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // The entry starts once the creator has narrowed the operations to the kind: the current
+    // operation tells a sale.
+    try {
+        formShow();
+    } catch (...) {
+        HandleException();
+    }
+}
+
+void TFormQuickMove::formShow()
+{
+    ++m_entries;
+    Code->clear();
+    Code->setEnabled(codesUsed());
+    if (DM1) {
+        Client->setValue(fieldValue(DM1->Client, "ID").toDouble());
+        ClientExit(true);
+    }
+    if (Code->isEnabled())
+        Code->setFocus(Qt::OtherFocusReason);
+    else
+        Client->setFocus(Qt::OtherFocusReason);
+    emit entryStarted(m_entries);
+}
+
+void TFormQuickMove::ClientExit(bool internal)
+{
+    if (!DM1)
+        return;
+    const double number = Client->value();
+    if (!internal && number == m_valueOnEntry)
+        return;
+    ds::Dataset &clients = DM1->Client;
+    m_clientFound =
+        clients.isActive() && clients.locate(QStringLiteral("ID"), QVariant(qlonglong(number)));
+    if (m_clientFound) {
+        StaticText1->setText(QLatin1Char(' ') +
+                             clients.fieldByName(QStringLiteral("NAME"))->asString());
+        ds::Dataset &g = DM1->Good;
+        Good->setValue(g.isEmpty() ? 0 : fieldValue(g, "CLIENTNUMBER").toDouble());
+    } else {
+        StaticText1->clear();
+        Good->setValue(0);
+    }
+    GoodExit(GoodCall::Internal);
+}
+
+void TFormQuickMove::clearGood()
+{
+    Code->clear();
+    setField("GOOD", QVariant());
+    setField("PRICE", QVariant());
+    setField("DEPART", QVariant());
+    StaticText5->clear();
+    AllAmount->clear();
+    Sum->clear();
+}
+
+void TFormQuickMove::GoodExit(GoodCall call)
+{
+    if (!DM1)
+        return;
+    const double number = Good->value();
+    if (call == GoodCall::Leave && number == m_valueOnEntry)
+        return;
+    ds::Dataset &g = DM1->Good;
+    bool found = false;
+    if (call == GoodCall::Internal && number != 0) {
+        found = m_clientFound;
+    } else if (m_clientFound) {
+        try {
+            found = g.locate(QStringLiteral("CLIENTNUMBER"), QVariant(qlonglong(number)));
+        } catch (const std::exception &) {
+            MovingBeep();
+            found = false;
+        }
+    }
+    if (found && g.isEmpty())
+        found = false;
+    if (!found) {
+        clearGood();
+        return;
+    }
+    Code->setText(g.fieldByName(QStringLiteral("CODE"))->asString());
+    setField("GOOD", fieldValue(g, "GOODID"));
+    // The good's price on the working date; a sale takes the shop's discount.
+    QVariant price = fieldValue(g, "Price");
+    if (!ds::Field::isNullValue(price)) {
+        const bool sale = DM1->Operation.isActive() && !DM1->Operation.isEmpty() &&
+                          MovingIsSale(fieldValue(DM1->Operation, "DECREASE"));
+        price = MovingProposedPrice(price.toDouble(), sale);
+    }
+    setField("PRICE", price);
+    setField("DEPART", fieldValue(g, "FirstDepart"));
+    StaticText5->setText(QLatin1Char(' ') +
+                         g.fieldByName(QStringLiteral("MeasureLookup"))->asString());
+    AllAmount->setText(MovingAmountText(fieldValue(g, "Amount")));
+    UpdateSum();
+}
+
+void TFormQuickMove::UpdateSum()
+{
+    const ds::Dataset *d = dataset();
+    if (!d || !d->isActive())
+        return;
+    const ds::Field *price = d->fieldByName(QStringLiteral("PRICE"));
+    if (price->isNull()) {
+        Sum->clear();
+        return;
+    }
+    Sum->setText(
+        MovingSumText(d->fieldByName(QStringLiteral("AMOUNT"))->asFloat(), price->asFloat()));
+}
+
+void TFormQuickMove::CodeEnter()
+{
+    if (!DM1)
+        return;
+    const QString code = Code->text();
+    ds::Dataset &all = DM1->GoodClone;
+    bool found = false;
+    try {
+        found = !code.isEmpty() && all.isActive() && all.locate(QStringLiteral("CODE"), code);
+    } catch (const std::exception &) {
+        found = false;
+    }
+    if (!found) {
+        MovingBeep();
+        Code->selectAll();
+        Client->setValue(0);
+        ClientExit(true);
+        return;
+    }
+    const QVariant client = fieldValue(all, "CLIENT");
+    const QVariant number = fieldValue(all, "CLIENTNUMBER");
+    Client->setValue(client.toDouble());
+    ds::Dataset &clients = DM1->Client;
+    m_clientFound = clients.locate(QStringLiteral("ID"), client);
+    if (m_clientFound)
+        StaticText1->setText(QLatin1Char(' ') +
+                             clients.fieldByName(QStringLiteral("NAME"))->asString());
+    else
+        StaticText1->clear();
+    Good->setValue(number.toDouble());
+    GoodExit(GoodCall::Search);
+    BitBtn1->click();
+}
+
+void TFormQuickMove::FindButtonClick()
+{
+    if (!DM1 || !RunFindGood(this))
+        return;
+    Client->setValue(fieldValue(DM1->Client, "ID").toDouble());
+    ClientExit(true);
+}
+
+void TFormQuickMove::BitBtn1Click()
+{
+    ds::Dataset *d = dataset();
+    if (d && d->isEditing()) {
+        // A number typed but not yet left counts as left.
+        if (Client->hasFocus() && Client->commit())
+            ClientExit();
+        else if (Good->hasFocus() && Good->commit())
+            GoodExit();
+    }
+    // Posts (a refusal raises here and the entry stays as it is).
+    TFormDBBlank::BitBtn1Click();
+}
+
+void TFormQuickMove::accept()
+{
+    ds::Dataset *d = dataset();
+    if (!d || d->isEditing() || !DM1) {
+        TFormDBBlank::accept();
+        return;
+    }
+    try {
+        startNextEntry();
+    } catch (...) {
+        // No next entry: the series ends with what was saved.
+        TFormDBBlank::accept();
+        throw;
+    }
+}
+
+void TFormQuickMove::startNextEntry()
+{
+    ++m_saved;
+    DM1->RefreshAfterGoodChange(QStringLiteral("G"));
+    DM1->MoveKind = m_kind;
+    ds::Dataset *d = dataset();
+    d->insert();
+    attachDataset(d);
+    formShow();
+}
+
+bool TFormQuickMove::eventFilter(QObject *watched, QEvent *event)
+{
+    try {
+        if (watched == Code && event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                mods == Qt::NoModifier) {
+                CodeEnter();
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusIn && (watched == Client || watched == Good)) {
+            m_valueOnEntry = static_cast<ctl::NumberEdit *>(watched)->value();
+        } else if (leftForControl(event) && watched != Code) {
+            auto *edit = qobject_cast<ctl::InputEdit *>(watched);
+            if (edit && edit->commit()) {
+                if (watched == Client)
+                    ClientExit();
+                else if (watched == Good)
+                    GoodExit();
+                else
+                    UpdateSum();
+            }
+        }
+    } catch (...) {
+        HandleException();
+        return watched == Code && event->type() == QEvent::KeyPress;
+    }
+    return TFormDBBlank::eventFilter(watched, event);
+}
