@@ -215,9 +215,11 @@ void TFormQuickMove::formShow()
         Client->setValue(fieldValue(DM1->Client, "ID").toDouble());
         ClientExit(true);
     }
-    if (Code->isEnabled())
+    // The code shown is selected, so that the next code typed or scanned replaces it.
+    if (Code->isEnabled()) {
         Code->setFocus(Qt::OtherFocusReason);
-    else
+        Code->selectAll();
+    } else
         Client->setFocus(Qt::OtherFocusReason);
     emit entryStarted(m_entries);
 }
