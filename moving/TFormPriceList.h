@@ -4,6 +4,7 @@
 // prices while the journal is the active child window.
 
 #include "app/shell/TFormMDI.h"
+#include "app/shell/TMainFormMDI.h"
 
 class QLabel;
 class TDM1;
