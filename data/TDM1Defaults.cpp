@@ -116,6 +116,9 @@ void TDM1::newConfig(ds::Dataset &d)
     set(d, "INTEREST", 0);
     set(d, "AMOUNTREPTODAY", QStringLiteral("0"));
     set(d, "CODEDELIM", QStringLiteral("-"));
+    // Required, and shown by the dialog as unchecked and as 0 places: stored so, not refused.
+    set(d, "USEGOODCODE", QStringLiteral("0"));
+    set(d, "ROUND", 0);
 }
 
 void TDM1::newOperation(ds::Dataset &d)

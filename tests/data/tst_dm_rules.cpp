@@ -355,8 +355,11 @@ void tst_dm_rules::shouldFillDefaultsOfNewRecords_data()
     QTest::addColumn<QString>("table");
     QTest::addColumn<QVariantMap>("expected");
     QTest::newRow("settings") << "Config"
-                              << QVariantMap{
-                                     {"INTEREST", 0}, {"AMOUNTREPTODAY", "0"}, {"CODEDELIM", "-"}};
+                              << QVariantMap{{"INTEREST", 0},
+                                             {"AMOUNTREPTODAY", "0"},
+                                             {"CODEDELIM", "-"},
+                                             {"USEGOODCODE", "0"},
+                                             {"ROUND", 0}};
     QTest::newRow("operation") << "Operation" << QVariantMap{{"TYPE", "1"}};
     QTest::newRow("price") << "Price"
                            << QVariantMap{{"SETDATE", QDate(2024, 3, 15)},

@@ -629,7 +629,6 @@ void TestDict::shouldClearLookupSettingByButtonAndDelete()
 
 void TestDict::shouldSaveConfigAndReadItAgain()
 {
-    QSKIP("Saving CONFIG through the dialog raises; under investigation");
     ShopDb &shop = m_bed->shop();
     TDM1 &dm = m_bed->dm();
     const bool codeShown = dm.Good.fieldByName(QStringLiteral("CODE"))->isVisible();
@@ -641,7 +640,7 @@ void TestDict::shouldSaveConfigAndReadItAgain()
         QTest::keyClicks(dlg->DBEdit1, QStringLiteral("Shop Ltd"));
         dlg->DBCheckBox2->click();
         dlg->DBRadioGroup1->button(0)->click();
-        dlg->DBComboBox1->setItemIndex(dlg->DBComboBox1->values().indexOf(QStringLiteral("/")));
+        dlg->DBComboBox1->setItemIndex(dlg->DBComboBox1->items().indexOf(QStringLiteral("/")));
         try {
             dlg->BitBtn1Click();
         } catch (const std::exception &e) {
@@ -662,7 +661,6 @@ void TestDict::shouldSaveConfigAndReadItAgain()
 
 void TestDict::shouldCreateMissingConfigRowWithDefaults()
 {
-    QSKIP("Saving CONFIG through the dialog raises; under investigation");
     ShopDb &shop = m_bed->shop();
     TDM1 &dm = m_bed->dm();
     shop.exec(QStringLiteral("DELETE FROM CONFIG"));
@@ -679,8 +677,8 @@ void TestDict::shouldCreateMissingConfigRowWithDefaults()
     dm.Config.insert();
     QCOMPARE(caption, QStringLiteral("Конфигурация - Новая"));
     QCOMPARE(ShopDb::text(shop.query(QStringLiteral(
-                 "SELECT INTEREST, AMOUNTREPTODAY, CODEDELIM, USEGOODCODE FROM CONFIG"))),
-             ShopDb::text(QList<QVariantList>{{0, "0", "-", "1"}}));
+                 "SELECT INTEREST, AMOUNTREPTODAY, CODEDELIM, USEGOODCODE, ROUND FROM CONFIG"))),
+             ShopDb::text(QList<QVariantList>{{0, "0", "-", "1", 0}}));
 }
 
 QTEST_MAIN(TestDict)
