@@ -319,12 +319,17 @@ void TFormQuickMove::CodeEnter()
         return;
     const QString code = Code->text();
     ds::Dataset &all = DM1->GoodClone;
-    bool found = false;
+    // All goods are searched without moving through them: only the consignor and the number
+    // of the good found are needed.
+    QVariantList good;
     try {
-        found = !code.isEmpty() && all.isActive() && all.locate(QStringLiteral("CODE"), code);
+        if (!code.isEmpty() && all.isActive())
+            good = all.lookup(QStringLiteral("CODE"), {code}, QStringLiteral("CLIENT;CLIENTNUMBER"))
+                       .toList();
     } catch (const std::exception &) {
-        found = false;
+        good.clear();
     }
+    const bool found = good.size() == 2 && !ds::Field::isNullValue(good[0]);
     if (!found) {
         MovingBeep();
         Code->selectAll();
@@ -332,8 +337,8 @@ void TFormQuickMove::CodeEnter()
         ClientExit(true);
         return;
     }
-    const QVariant client = fieldValue(all, "CLIENT");
-    const QVariant number = fieldValue(all, "CLIENTNUMBER");
+    const QVariant client = good[0];
+    const QVariant number = good[1];
     Client->setValue(client.toDouble());
     ds::Dataset &clients = DM1->Client;
     m_clientFound = clients.locate(QStringLiteral("ID"), client);
