@@ -2,8 +2,18 @@
 
 #include "app/dict/DictionaryWindows.h"
 #include "app/shell/AppMessageBox.h"
+#include "app/shell/ShowModalAndFree.h"
 #include "app/shell/TMainFormMDI.h"
 #include "data/TDM1.h"
+#include "goods/ClientListWindow.h"
+#include "goods/FindGood.h"
+#include "goods/GoodsDialogs.h"
+#include "goods/GoodsLinks.h"
+#include "moving/MoveListWindow.h"
+#include "moving/MovingEntry.h"
+#include "moving/PriceWindows.h"
+
+#include <QApplication>
 
 ProgramWindows &Windows()
 {
@@ -50,5 +60,33 @@ void RegisterProgramWindows(TDM1 &dm)
     Windows().dict = CreateFormDict;
     RegisterDictionaryDialogs(dm);
 
-    // The business parts register their windows and record dialogs here as they come.
+    // Consignors and goods.
+    Windows().clientList = CreateFormClientList;
+    RegisterClientListHooks(dm);
+    RegisterGoodsDialogs(dm);
+    Windows().findGood = [] { RunFindGood(QApplication::activeWindow(), false); };
+
+    // Movements and prices.
+    Windows().showMovingDialog = ShowMovingDialog;
+    Windows().showQuickMove = [](int kind) { ShowQuickMove(kind); };
+    Windows().showMoveList = ShowMoveList;
+    Windows().selectMovements = SelectMovements;
+    Windows().showPriceList = ShowPriceList;
+    Windows().recalcPrices = CreateFormRecalcPrice;
+    RegisterPriceDialog(dm);
+
+    // What the goods windows reach in the other parts, through the main window's commands
+    // where one exists so that they act exactly as the menu does.
+    GoodsLinks &links = Links();
+    links.showMovingDialog = ShowMovingDialog;
+    links.showMoveList = ShowMoveList;
+    links.showPriceList = ShowPriceList;
+    links.payment = [] {
+        if (const auto &open = Windows().payment)
+            ShowModalAndFree(open(QApplication::activeWindow()));
+    };
+    links.printLabels = [] {
+        if (const auto &open = Windows().barCode)
+            ShowModalAndFree(open(QApplication::activeWindow()));
+    };
 }
