@@ -103,11 +103,14 @@ TFormRecalcPrice::TFormRecalcPrice(QWidget *owner, TDM1 &dm)
     connect(Percent, &ctl::NumberEdit::valueChanged, this, &TFormRecalcPrice::PercentChange);
     // The example follows the typing too, before the number is taken.
     connect(Percent, &QLineEdit::textEdited, this, [this](const QString &text) {
+        // A text the edit would refuse shows the percentage it holds.
         const std::optional<double> typed = ctl::NumberText::parse(text);
         if (text.trimmed().isEmpty())
             PercentChange(0);
-        else if (typed && *typed >= Percent->minimum() && *typed <= Percent->maximum())
+        else if (typed && Percent->inputError().isEmpty())
             PercentChange(*typed);
+        else
+            PercentChange(Percent->value());
     });
     PercentChange(Percent->value());
 }

@@ -556,10 +556,12 @@ void TestPriceList::shouldCancelWithoutQuestion()
         dlg->Client->setFocus();
         QVERIFY(dm.Price.isModified());
         // A question would come up here; it is answered so that the test cannot hang.
-        whenModal<QMessageBox>([&asked](QMessageBox *box) {
-            asked = true;
-            box->button(QMessageBox::Ok)->click();
-        });
+        whenModal<QMessageBox>(
+            [&asked](QMessageBox *box) {
+                asked = true;
+                box->accept();
+            },
+            dlg);
         dlg->BitBtn2->click();
         closed = !dlg->isVisible();
     });
