@@ -98,6 +98,7 @@ private slots:
     void shouldChooseConsignorReceiptAndGoodByNumbers_data();
     void shouldChooseConsignorReceiptAndGoodByNumbers();
     void shouldTakeConsignorAndGoodFromGoodsLookup();
+    void shouldTakeTypedGoodWhenEnterSelects();
     void shouldKeepDialogAndSettingsBetweenUses();
 
 private:
@@ -581,6 +582,22 @@ void TestMoveFind::shouldTakeConsignorAndGoodFromGoodsLookup()
     whenModal<TFormFindGood>([](TFormFindGood *lookup) { lookup->reject(); });
     QTest::mouseClick(d->SBFindGood, Qt::LeftButton);
     QCOMPARE(d->StaticText4->text(), QStringLiteral(" Шапка"));
+}
+
+void TestMoveFind::shouldTakeTypedGoodWhenEnterSelects()
+{
+    MoveListTestShop &s = *m_shop;
+    TFormMoveFind *d = openDialog();
+    d->CEPeriod->setPeriod(TrPeriod(QDate(2026, 12, 1), QDate(2026, 12, 31)));
+    typeAndLeave(d->Client, QStringLiteral("1"));
+    // Enter in the good's edit selects with the good typed, as leaving the edit would.
+    d->Good->setFocus();
+    d->Good->selectAll();
+    QTest::keyClicks(d->Good, QStringLiteral("2"));
+    QTest::keyClick(d->Good, Qt::Key_Return);
+    QVERIFY(!d->isVisible());
+    QCOMPARE(d->StaticText4->text(), QStringLiteral(" Шапка"));
+    QCOMPARE(s.shownMoves(), s.hatMoves);
 }
 
 void TestMoveFind::shouldKeepDialogAndSettingsBetweenUses()
