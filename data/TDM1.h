@@ -127,6 +127,7 @@ private:
     void showMessage(const QString &text, MessageIcon icon);
     bool clientWindowOpen() const;
     void refreshIfOpen(ds::Dataset &dataset);
+    void refreshClonesOf(ds::Dataset &dataset);
 
     // numbering
     QVariant maxNumber(const QString &sql, bool closeAfter);

@@ -87,7 +87,8 @@ void TDM1::bindRules()
     Invoice.events.beforeDelete = [this](ds::Dataset &) { confirmDelete(kDeleteInvoice); };
     Good.events.beforeDelete = [this](ds::Dataset &) { confirmDelete(kDeleteGood); };
     // The server removed the dependent movements and prices.
-    const auto refreshMovesAndPrices = [this](ds::Dataset &) {
+    const auto refreshMovesAndPrices = [this](ds::Dataset &d) {
+        refreshClonesOf(d);
         refreshIfOpen(Moving);
         refreshIfOpen(Price);
     };
@@ -168,6 +169,7 @@ void TDM1::runRecordDialog(ds::Dataset &dataset, const QString &name, Gender gen
             dataset.cancel();
         if (!ok)
             return;
+        refreshClonesOf(dataset);
         switch (after) {
         case AfterDialog::Nothing:
             return;
@@ -209,6 +211,17 @@ void TDM1::showMessage(const QString &text, MessageIcon icon)
 bool TDM1::clientWindowOpen() const
 {
     return m_hooks.clientWindow.isOpen && m_hooks.clientWindow.isOpen();
+}
+
+void TDM1::refreshClonesOf(ds::Dataset &dataset)
+{
+    // A clone is a cursor of its own: it sees a consignor or good saved or deleted through
+    // the source once it is read again (the movements' and prices' goods, the code search at
+    // the counter, the consignor pick lists).
+    if (&dataset == &Client)
+        refreshIfOpen(ClientClone);
+    else if (&dataset == &Good)
+        refreshIfOpen(GoodClone);
 }
 
 void TDM1::refreshIfOpen(ds::Dataset &dataset)
