@@ -1,5 +1,6 @@
 #include "goods/TFormClient.h"
 
+#include "app/shell/LabelFor.h"
 #include "goods/TrDBEdit.h"
 #include "platform/controls/DBComboBox.h"
 #include "platform/controls/DBDateEdit.h"
@@ -11,28 +12,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-
-namespace {
-
-QLabel *labelFor(const QString &text, QWidget *buddy, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    return label;
-}
-
-TrDBEdit *nameEdit(QWidget *parent, ds::DataSource *source, const QString &field,
-                   const char *objectName, TrDBEdit::Capitalisation rule)
-{
-    auto *edit = new TrDBEdit(parent);
-    edit->setObjectName(QLatin1String(objectName));
-    edit->setCapitalisation(rule);
-    edit->setDataSource(source);
-    edit->setDataField(field);
-    return edit;
-}
-
-} // namespace
 
 TFormClient::TFormClient(QWidget *owner, ds::Dataset *dataset, Gender gender)
     : TFormDBBlank(owner, QStringLiteral("Комитент"), {}, gender, dataset)
@@ -46,7 +25,7 @@ TFormClient::TFormClient(QWidget *owner, ds::Dataset *dataset, Gender gender)
     DBSpinEdit1->setDataSource(&DataSource);
     DBSpinEdit1->setDataField(QStringLiteral("ID"));
     DBSpinEdit1->setMaximumWidth(110);
-    grid->addWidget(labelFor(QStringLiteral("&Номер:"), DBSpinEdit1, GroupBox1), 0, 0);
+    grid->addWidget(LabelFor(QStringLiteral("&Номер:"), DBSpinEdit1, GroupBox1), 0, 0);
     grid->addWidget(DBSpinEdit1, 0, 1, Qt::AlignLeft);
 
     DBComboBox1 = new ctl::DBComboBox(GroupBox1);
@@ -56,13 +35,13 @@ TFormClient::TFormClient(QWidget *owner, ds::Dataset *dataset, Gender gender)
     DBComboBox1->setDataSource(&DataSource);
     DBComboBox1->setDataField(QStringLiteral("TYPE"));
     DBComboBox1->installEventFilter(this);
-    grid->addWidget(labelFor(QStringLiteral("&Тип:"), DBComboBox1, GroupBox1), 1, 0);
+    grid->addWidget(LabelFor(QStringLiteral("&Тип:"), DBComboBox1, GroupBox1), 1, 0);
     grid->addWidget(DBComboBox1, 1, 1, Qt::AlignLeft);
 
-    DBEdit1 =
-        nameEdit(GroupBox1, &DataSource, QStringLiteral("NAME"), "DBEdit1", TrDBEdit::ucInitials);
+    DBEdit1 = TrDBEdit::bound(GroupBox1, &DataSource, QStringLiteral("NAME"), "DBEdit1",
+                              TrDBEdit::ucInitials);
     DBEdit1->setMinimumWidth(320);
-    Label3 = labelFor(QStringLiteral("&ФИО:"), DBEdit1, GroupBox1);
+    Label3 = LabelFor(QStringLiteral("&ФИО:"), DBEdit1, GroupBox1);
     Label3->setObjectName(QStringLiteral("Label3"));
     grid->addWidget(Label3, 2, 0);
     grid->addWidget(DBEdit1, 2, 1);
@@ -71,30 +50,30 @@ TFormClient::TFormClient(QWidget *owner, ds::Dataset *dataset, Gender gender)
     GroupBox2 = new QGroupBox(QStringLiteral(" Документ "), GroupBox1);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     auto *doc = new QGridLayout(GroupBox2);
-    DBEdit2 =
-        nameEdit(GroupBox2, &DataSource, QStringLiteral("DOCSERIA"), "DBEdit2", TrDBEdit::ucNone);
-    DBEdit3 =
-        nameEdit(GroupBox2, &DataSource, QStringLiteral("DOCNUMBER"), "DBEdit3", TrDBEdit::ucNone);
-    DBEdit4 = nameEdit(GroupBox2, &DataSource, QStringLiteral("DOCPLACE"), "DBEdit4",
-                       TrDBEdit::ucOnlyFirst);
+    DBEdit2 = TrDBEdit::bound(GroupBox2, &DataSource, QStringLiteral("DOCSERIA"), "DBEdit2",
+                              TrDBEdit::ucNone);
+    DBEdit3 = TrDBEdit::bound(GroupBox2, &DataSource, QStringLiteral("DOCNUMBER"), "DBEdit3",
+                              TrDBEdit::ucNone);
+    DBEdit4 = TrDBEdit::bound(GroupBox2, &DataSource, QStringLiteral("DOCPLACE"), "DBEdit4",
+                              TrDBEdit::ucOnlyFirst);
     DBDateEdit1 = new ctl::DBDateEdit(GroupBox2);
     DBDateEdit1->setObjectName(QStringLiteral("DBDateEdit1"));
     DBDateEdit1->setDataSource(&DataSource);
     DBDateEdit1->setDataField(QStringLiteral("DOCDATE"));
-    doc->addWidget(labelFor(QStringLiteral("С&ерия:"), DBEdit2, GroupBox2), 0, 0);
+    doc->addWidget(LabelFor(QStringLiteral("С&ерия:"), DBEdit2, GroupBox2), 0, 0);
     doc->addWidget(DBEdit2, 0, 1);
-    doc->addWidget(labelFor(QStringLiteral("Но&мер:"), DBEdit3, GroupBox2), 0, 2);
+    doc->addWidget(LabelFor(QStringLiteral("Но&мер:"), DBEdit3, GroupBox2), 0, 2);
     doc->addWidget(DBEdit3, 0, 3);
-    doc->addWidget(labelFor(QStringLiteral("&Выдан:"), DBEdit4, GroupBox2), 1, 0);
+    doc->addWidget(LabelFor(QStringLiteral("&Выдан:"), DBEdit4, GroupBox2), 1, 0);
     doc->addWidget(DBEdit4, 1, 1, 1, 3);
-    doc->addWidget(labelFor(QStringLiteral("&Дата выдачи:"), DBDateEdit1, GroupBox2), 2, 0);
+    doc->addWidget(LabelFor(QStringLiteral("&Дата выдачи:"), DBDateEdit1, GroupBox2), 2, 0);
     doc->addWidget(DBDateEdit1, 2, 1);
     grid->addWidget(GroupBox2, 3, 0, 1, 2);
 
     // The bank account of a legal entity.
-    DBEdit5 = nameEdit(GroupBox1, &DataSource, QStringLiteral("BANKACCOUNT"), "DBEdit5",
-                       TrDBEdit::ucNone);
-    Label8 = labelFor(QStringLiteral("&Расчетный счет:"), DBEdit5, GroupBox1);
+    DBEdit5 = TrDBEdit::bound(GroupBox1, &DataSource, QStringLiteral("BANKACCOUNT"), "DBEdit5",
+                              TrDBEdit::ucNone);
+    Label8 = LabelFor(QStringLiteral("&Расчетный счет:"), DBEdit5, GroupBox1);
     Label8->setObjectName(QStringLiteral("Label8"));
     grid->addWidget(Label8, 4, 0);
     grid->addWidget(DBEdit5, 4, 1);
@@ -105,7 +84,7 @@ TFormClient::TFormClient(QWidget *owner, ds::Dataset *dataset, Gender gender)
     DBMemo1->setDataField(QStringLiteral("DESCRIPT"));
     DBMemo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     DBMemo1->setMinimumHeight(60);
-    grid->addWidget(labelFor(QStringLiteral("Примечания:"), DBMemo1, GroupBox1), 5, 0,
+    grid->addWidget(LabelFor(QStringLiteral("Примечания:"), DBMemo1, GroupBox1), 5, 0,
                     Qt::AlignTop);
     grid->addWidget(DBMemo1, 5, 1);
     grid->setColumnStretch(1, 1);

@@ -1,5 +1,6 @@
 #include "goods/TFormGood.h"
 
+#include "app/shell/LabelFor.h"
 #include "app/shell/ShowError.h"
 #include "data/TDM1.h"
 #include "goods/TrDBEdit.h"
@@ -26,24 +27,6 @@
 #include <cmath>
 
 namespace {
-
-QLabel *labelFor(const QString &text, QWidget *buddy, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    return label;
-}
-
-TrDBEdit *nameEdit(QWidget *parent, ds::DataSource *source, const QString &field,
-                   const char *objectName, TrDBEdit::Capitalisation rule)
-{
-    auto *edit = new TrDBEdit(parent);
-    edit->setObjectName(QLatin1String(objectName));
-    edit->setCapitalisation(rule);
-    edit->setDataSource(source);
-    edit->setDataField(field);
-    return edit;
-}
 
 ctl::CalcEdit *priceEdit(QWidget *parent, const char *objectName)
 {
@@ -150,22 +133,23 @@ TFormGood::TFormGood(QWidget *owner, ds::Dataset *dataset, Gender gender)
     number->addWidget(DBSpinEdit1);
     number->addWidget(NextNumber);
     number->addStretch();
-    grid->addWidget(labelFor(QStringLiteral("Номе&р:"), DBSpinEdit1, GroupBox1), row, 0);
+    grid->addWidget(LabelFor(QStringLiteral("Номе&р:"), DBSpinEdit1, GroupBox1), row, 0);
     grid->addLayout(number, row++, 1, 1, 3);
 
-    DBEdit1 =
-        nameEdit(GroupBox1, &DataSource, QStringLiteral("NAME"), "DBEdit1", TrDBEdit::ucOnlyFirst);
+    DBEdit1 = TrDBEdit::bound(GroupBox1, &DataSource, QStringLiteral("NAME"), "DBEdit1",
+                              TrDBEdit::ucOnlyFirst);
     DBEdit1->setMinimumWidth(320);
-    grid->addWidget(labelFor(QStringLiteral("Наи&менование:"), DBEdit1, GroupBox1), row, 0);
+    grid->addWidget(LabelFor(QStringLiteral("Наи&менование:"), DBEdit1, GroupBox1), row, 0);
     grid->addWidget(DBEdit1, row++, 1, 1, 3);
 
-    DBEdit3 = nameEdit(GroupBox1, &DataSource, QStringLiteral("CODE"), "DBEdit3", TrDBEdit::ucNone);
-    grid->addWidget(labelFor(QStringLiteral("&Код:"), DBEdit3, GroupBox1), row, 0);
+    DBEdit3 = TrDBEdit::bound(GroupBox1, &DataSource, QStringLiteral("CODE"), "DBEdit3",
+                              TrDBEdit::ucNone);
+    grid->addWidget(LabelFor(QStringLiteral("&Код:"), DBEdit3, GroupBox1), row, 0);
     grid->addWidget(DBEdit3, row++, 1);
 
-    DBEdit4 =
-        nameEdit(GroupBox1, &DataSource, QStringLiteral("ARTICLE"), "DBEdit4", TrDBEdit::ucNone);
-    grid->addWidget(labelFor(QStringLiteral("&Артикул:"), DBEdit4, GroupBox1), row, 0);
+    DBEdit4 = TrDBEdit::bound(GroupBox1, &DataSource, QStringLiteral("ARTICLE"), "DBEdit4",
+                              TrDBEdit::ucNone);
+    grid->addWidget(LabelFor(QStringLiteral("&Артикул:"), DBEdit4, GroupBox1), row, 0);
     grid->addWidget(DBEdit4, row++, 1);
 
     DBLookupCombo1 = new ctl::DBLookupCombo(GroupBox1);
@@ -189,7 +173,7 @@ TFormGood::TFormGood(QWidget *owner, ds::Dataset *dataset, Gender gender)
     producer->addWidget(DBLookupCombo1, 1);
     producer->addWidget(ClearProducer);
     producer->addWidget(AddProducer);
-    grid->addWidget(labelFor(QStringLiteral("Прои&зводитель:"), DBLookupCombo1, GroupBox1), row, 0);
+    grid->addWidget(LabelFor(QStringLiteral("Прои&зводитель:"), DBLookupCombo1, GroupBox1), row, 0);
     grid->addLayout(producer, row++, 1, 1, 3);
 
     Depart = new ctl::DBLookupCombo(GroupBox1);
@@ -206,7 +190,7 @@ TFormGood::TFormGood(QWidget *owner, ds::Dataset *dataset, Gender gender)
     auto *depart = new QHBoxLayout;
     depart->addWidget(Depart, 1);
     depart->addWidget(AddDepart);
-    grid->addWidget(labelFor(QStringLiteral("&Отдел:"), Depart, GroupBox1), row, 0);
+    grid->addWidget(LabelFor(QStringLiteral("&Отдел:"), Depart, GroupBox1), row, 0);
     grid->addLayout(depart, row++, 1, 1, 3);
 
     DBSpinEdit2 = new ctl::DBSpinEdit(GroupBox1);
@@ -216,7 +200,7 @@ TFormGood::TFormGood(QWidget *owner, ds::Dataset *dataset, Gender gender)
     DBSpinEdit2->setRange(0, 100);
     DBSpinEdit2->setIncrement(5);
     DBSpinEdit2->setMaximumWidth(80);
-    grid->addWidget(labelFor(QStringLiteral("&Процент комиссионных:"), DBSpinEdit2, GroupBox1), row,
+    grid->addWidget(LabelFor(QStringLiteral("&Процент комиссионных:"), DBSpinEdit2, GroupBox1), row,
                     0);
     grid->addWidget(DBSpinEdit2, row++, 1, Qt::AlignLeft);
 
@@ -228,26 +212,26 @@ TFormGood::TFormGood(QWidget *owner, ds::Dataset *dataset, Gender gender)
     // The server gives a stored quantity its sign: what is received is typed positive.
     DBEdit2->setRange(0, 999999999);
     DBEdit2->setMaximumWidth(140);
-    grid->addWidget(labelFor(QStringLiteral("Ко&личество:"), DBEdit2, GroupBox1), row, 0);
+    grid->addWidget(LabelFor(QStringLiteral("Ко&личество:"), DBEdit2, GroupBox1), row, 0);
     grid->addWidget(DBEdit2, row, 1, Qt::AlignLeft);
 
     DBLookupCombo2 = new ctl::DBLookupCombo(GroupBox1);
     DBLookupCombo2->setObjectName(QStringLiteral("DBLookupCombo2"));
     DBLookupCombo2->setDataSource(&DataSource);
     DBLookupCombo2->setDataField(QStringLiteral("MeasureLookup"));
-    grid->addWidget(labelFor(QStringLiteral("&Единица измерения:"), DBLookupCombo2, GroupBox1), row,
+    grid->addWidget(LabelFor(QStringLiteral("&Единица измерения:"), DBLookupCombo2, GroupBox1), row,
                     2);
     grid->addWidget(DBLookupCombo2, row++, 3);
 
     Price = priceEdit(GroupBox1, "Price");
     Price->setValue(0);
-    grid->addWidget(labelFor(QStringLiteral("&Цена:"), Price, GroupBox1), row, 0);
+    grid->addWidget(LabelFor(QStringLiteral("&Цена:"), Price, GroupBox1), row, 0);
     grid->addWidget(Price, row, 1, Qt::AlignLeft);
     Price1 = priceEdit(GroupBox1, "Price1");
     Price1->setEnabled(false);
     // Kept to the money precision for the sums; shown with two decimals.
     Price1->setDecimals(4);
-    grid->addWidget(labelFor(QStringLiteral("Цена комитента:"), Price1, GroupBox1), row, 2);
+    grid->addWidget(LabelFor(QStringLiteral("Цена комитента:"), Price1, GroupBox1), row, 2);
     grid->addWidget(Price1, row++, 3, Qt::AlignLeft);
 
     Sum = new QLabel(GroupBox1);

@@ -1,5 +1,6 @@
 #include "goods/TFormInvoice.h"
 
+#include "app/shell/LabelFor.h"
 #include "data/TDM1.h"
 #include "goods/TrDBEdit.h"
 #include "platform/controls/DBDateEdit.h"
@@ -10,17 +11,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-
-namespace {
-
-QLabel *labelFor(const QString &text, QWidget *buddy, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    return label;
-}
-
-} // namespace
 
 TFormInvoice::TFormInvoice(QWidget *owner, ds::Dataset *dataset, Gender gender)
     : TFormDBBlank(owner, QStringLiteral("Квитанция"), {}, gender, dataset)
@@ -47,14 +37,14 @@ TFormInvoice::TFormInvoice(QWidget *owner, ds::Dataset *dataset, Gender gender)
     DBSpinEdit1->setDataField(QStringLiteral("INVNUMBER"));
     DBSpinEdit1->setRange(1, 999999999);
     DBSpinEdit1->setMaximumWidth(120);
-    grid->addWidget(labelFor(QStringLiteral("&Номер:"), DBSpinEdit1, GroupBox1), 1, 0);
+    grid->addWidget(LabelFor(QStringLiteral("&Номер:"), DBSpinEdit1, GroupBox1), 1, 0);
     grid->addWidget(DBSpinEdit1, 1, 1, Qt::AlignLeft);
 
     DBDateEdit1 = new ctl::DBDateEdit(GroupBox1);
     DBDateEdit1->setObjectName(QStringLiteral("DBDateEdit1"));
     DBDateEdit1->setDataSource(&DataSource);
     DBDateEdit1->setDataField(QStringLiteral("INVDATE"));
-    grid->addWidget(labelFor(QStringLiteral("&Дата:"), DBDateEdit1, GroupBox1), 2, 0);
+    grid->addWidget(LabelFor(QStringLiteral("&Дата:"), DBDateEdit1, GroupBox1), 2, 0);
     grid->addWidget(DBDateEdit1, 2, 1, Qt::AlignLeft);
 
     DBEdit1 = new TrDBEdit(GroupBox1);
@@ -62,7 +52,7 @@ TFormInvoice::TFormInvoice(QWidget *owner, ds::Dataset *dataset, Gender gender)
     DBEdit1->setDataSource(&DataSource);
     DBEdit1->setDataField(QStringLiteral("PURPOSE"));
     DBEdit1->setMinimumWidth(320);
-    grid->addWidget(labelFor(QStringLiteral("&Основание:"), DBEdit1, GroupBox1), 3, 0);
+    grid->addWidget(LabelFor(QStringLiteral("&Основание:"), DBEdit1, GroupBox1), 3, 0);
     grid->addWidget(DBEdit1, 3, 1, 1, 2);
     grid->setColumnStretch(2, 1);
 

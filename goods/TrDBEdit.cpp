@@ -13,6 +13,17 @@ bool separatesWords(QChar c)
 
 } // namespace
 
+TrDBEdit *TrDBEdit::bound(QWidget *parent, ds::DataSource *source, const QString &field,
+                          const char *objectName, Capitalisation rule)
+{
+    auto *edit = new TrDBEdit(parent);
+    edit->setObjectName(QLatin1String(objectName));
+    edit->setCapitalisation(rule);
+    edit->setDataSource(source);
+    edit->setDataField(field);
+    return edit;
+}
+
 TrDBEdit::TrDBEdit(QWidget *parent) : ctl::DBEdit(parent) {}
 
 QString TrDBEdit::adjusted(const QString &text, Capitalisation rule, bool trim)

@@ -18,6 +18,9 @@ public:
     Q_ENUM(Capitalisation)
 
     explicit TrDBEdit(QWidget *parent = nullptr);
+    // An edit of a dialog bound to a field of its data source under a capitalisation rule.
+    static TrDBEdit *bound(QWidget *parent, ds::DataSource *source, const QString &field,
+                           const char *objectName, Capitalisation rule);
 
     Capitalisation capitalisation() const { return m_capitalisation; }
     void setCapitalisation(Capitalisation rule) { m_capitalisation = rule; }

@@ -1,5 +1,6 @@
 #include "moving/TFormMoving.h"
 
+#include "app/shell/LabelFor.h"
 #include "app/shell/ShowError.h"
 #include "data/TDM1.h"
 #include "goods/FindGood.h"
@@ -24,13 +25,6 @@
 #include <cmath>
 
 namespace {
-
-QLabel *labelFor(const QString &text, QWidget *buddy, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    return label;
-}
 
 ctl::NumberEdit *numberEdit(const char *name, QWidget *parent)
 {
@@ -97,7 +91,7 @@ void TFormMoving::buildControls()
 
     Client = numberEdit("Client", GroupBox1);
     StaticText1 = valueText("StaticText1", GroupBox1);
-    grid->addWidget(labelFor(QStringLiteral("&Комитент:"), Client, GroupBox1), row, 0);
+    grid->addWidget(LabelFor(QStringLiteral("&Комитент:"), Client, GroupBox1), row, 0);
     grid->addWidget(Client, row, 1);
     grid->addWidget(StaticText1, row, 2, 1, 3);
     ++row;
@@ -109,7 +103,7 @@ void TFormMoving::buildControls()
     FindButton->setToolTip(QStringLiteral("Поиск товара"));
     FindButton->setAutoDefault(false);
     FindButton->setMaximumWidth(30);
-    grid->addWidget(labelFor(QStringLiteral("&Товар:"), Good, GroupBox1), row, 0);
+    grid->addWidget(LabelFor(QStringLiteral("&Товар:"), Good, GroupBox1), row, 0);
     grid->addWidget(Good, row, 1);
     grid->addWidget(StaticText4, row, 2, 1, 2);
     grid->addWidget(FindButton, row, 4);
@@ -123,7 +117,7 @@ void TFormMoving::buildControls()
     DBLookupCombo1->setListField(QStringLiteral("NAME"));
     DBLookupCombo1->setDataSource(&DataSource);
     DBLookupCombo1->setDataField(QStringLiteral("OPERATION"));
-    grid->addWidget(labelFor(QStringLiteral("&Операция:"), DBLookupCombo1, GroupBox1), row, 0);
+    grid->addWidget(LabelFor(QStringLiteral("&Операция:"), DBLookupCombo1, GroupBox1), row, 0);
     grid->addWidget(DBLookupCombo1, row, 1, 1, 4);
     ++row;
 
@@ -131,7 +125,7 @@ void TFormMoving::buildControls()
     DBDateEdit1->setObjectName(QStringLiteral("DBDateEdit1"));
     DBDateEdit1->setDataSource(&DataSource);
     DBDateEdit1->setDataField(QStringLiteral("OPDATE"));
-    grid->addWidget(labelFor(QStringLiteral("&Дата:"), DBDateEdit1, GroupBox1), row, 0);
+    grid->addWidget(LabelFor(QStringLiteral("&Дата:"), DBDateEdit1, GroupBox1), row, 0);
     grid->addWidget(DBDateEdit1, row, 1, 1, 2);
     ++row;
 
@@ -139,7 +133,7 @@ void TFormMoving::buildControls()
     DBLookupCombo2->setObjectName(QStringLiteral("DBLookupCombo2"));
     DBLookupCombo2->setDataSource(&DataSource);
     DBLookupCombo2->setDataField(QStringLiteral("DepartLookup"));
-    grid->addWidget(labelFor(QStringLiteral("&Отдел:"), DBLookupCombo2, GroupBox1), row, 0);
+    grid->addWidget(LabelFor(QStringLiteral("&Отдел:"), DBLookupCombo2, GroupBox1), row, 0);
     grid->addWidget(DBLookupCombo2, row, 1, 1, 4);
     ++row;
 
@@ -151,7 +145,7 @@ void TFormMoving::buildControls()
     DBEdit1->setDataField(viewMode() ? QStringLiteral("AbsAmount") : QStringLiteral("AMOUNT"));
     StaticText5 = valueText("StaticText5", GroupBox1);
     StaticText5->setFrameShape(QFrame::NoFrame);
-    grid->addWidget(labelFor(QStringLiteral("Ко&личество:"), DBEdit1, GroupBox1), row, 0);
+    grid->addWidget(LabelFor(QStringLiteral("Ко&личество:"), DBEdit1, GroupBox1), row, 0);
     grid->addWidget(DBEdit1, row, 1);
     grid->addWidget(StaticText5, row, 2);
     grid->addWidget(new QLabel(QStringLiteral("Имеется"), GroupBox1), row, 3, Qt::AlignRight);
@@ -167,7 +161,7 @@ void TFormMoving::buildControls()
     QPalette pal = DBCalcEdit1->palette();
     pal.setColor(QPalette::Disabled, QPalette::Text, QColor(Qt::gray));
     DBCalcEdit1->setPalette(pal);
-    grid->addWidget(labelFor(QStringLiteral("&Цена:"), DBCalcEdit1, GroupBox1), row, 0);
+    grid->addWidget(LabelFor(QStringLiteral("&Цена:"), DBCalcEdit1, GroupBox1), row, 0);
     grid->addWidget(DBCalcEdit1, row, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Стоимость:"), GroupBox1), row, 3, Qt::AlignRight);
     Sum = valueText("Sum", GroupBox1, Qt::AlignRight);

@@ -1,5 +1,6 @@
 #include "app/dict/TFormConfig.h"
 
+#include "app/shell/LabelFor.h"
 #include "platform/controls/DBCheckBox.h"
 #include "platform/controls/DBComboBox.h"
 #include "platform/controls/DBEdit.h"
@@ -21,13 +22,6 @@ namespace {
 const char16_t kUpperHalf[] =
     u"ЂЃ‚ѓ„…†‡€‰Љ‹ЊЌЋЏђ‘’“”•–—\u0098™љ›њќћџ\u00a0ЎўЈ¤Ґ¦§Ё©Є«¬\u00ad®Ї°±Ііґµ¶·ё№є»јЅѕї"
     u"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюя";
-
-QLabel *labelFor(const QString &text, QWidget *buddy, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    return label;
-}
 
 ctl::DBSpinEdit *spinEdit(QWidget *parent, ds::DataSource *source, const QString &field,
                           int minimum, int maximum, int step, int maxLength)
@@ -66,7 +60,7 @@ TFormConfig::TFormConfig(QWidget *owner, ds::Dataset *dataset, Gender gender)
     DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
     DBEdit1->setDataSource(&DataSource);
     DBEdit1->setDataField(QStringLiteral("OWNER"));
-    top->addWidget(labelFor(QStringLiteral("&Владелец базы данных:"), DBEdit1, GroupBox1), 0, 0);
+    top->addWidget(LabelFor(QStringLiteral("&Владелец базы данных:"), DBEdit1, GroupBox1), 0, 0);
     top->addWidget(DBEdit1, 0, 1, 1, 3);
 
     // The defaults of new records.
@@ -95,7 +89,7 @@ TFormConfig::TFormConfig(QWidget *owner, ds::Dataset *dataset, Gender gender)
 
     DBSpinEdit1 = spinEdit(GroupBox2, &DataSource, QStringLiteral("INTEREST"), 0, 100, 5, 3);
     DBSpinEdit1->setObjectName(QStringLiteral("DBSpinEdit1"));
-    defaults->addWidget(labelFor(QStringLiteral("П&роцент комиссионных:"), DBSpinEdit1, GroupBox2),
+    defaults->addWidget(LabelFor(QStringLiteral("П&роцент комиссионных:"), DBSpinEdit1, GroupBox2),
                         3, 0);
     defaults->addWidget(DBSpinEdit1, 3, 1, Qt::AlignLeft);
 
@@ -103,7 +97,7 @@ TFormConfig::TFormConfig(QWidget *owner, ds::Dataset *dataset, Gender gender)
     DBEdit2->setObjectName(QStringLiteral("DBEdit2"));
     DBEdit2->setDataSource(&DataSource);
     DBEdit2->setDataField(QStringLiteral("PURPOSE"));
-    defaults->addWidget(labelFor(QStringLiteral("Ос&нование в накладной:"), DBEdit2, GroupBox2), 4,
+    defaults->addWidget(LabelFor(QStringLiteral("Ос&нование в накладной:"), DBEdit2, GroupBox2), 4,
                         0);
     defaults->addWidget(DBEdit2, 4, 1, 1, 2);
 
@@ -122,7 +116,7 @@ TFormConfig::TFormConfig(QWidget *owner, ds::Dataset *dataset, Gender gender)
     DBComboBox1->setMaxVisibleItems(8);
     DBComboBox1->setDataSource(&DataSource);
     DBComboBox1->setDataField(QStringLiteral("CODEDELIM"));
-    top->addWidget(labelFor(QStringLiteral("Разделитель ме&жду кодами комитента и товара:"),
+    top->addWidget(LabelFor(QStringLiteral("Разделитель ме&жду кодами комитента и товара:"),
                             DBComboBox1, GroupBox1),
                    2, 0);
     top->addWidget(DBComboBox1, 2, 1, Qt::AlignLeft);
@@ -147,14 +141,14 @@ TFormConfig::TFormConfig(QWidget *owner, ds::Dataset *dataset, Gender gender)
 
     DBSpinEdit2 = spinEdit(GroupBox1, &DataSource, QStringLiteral("DISCOUNT"), -10000, 100, 5, 6);
     DBSpinEdit2->setObjectName(QStringLiteral("DBSpinEdit2"));
-    top->addWidget(labelFor(QStringLiteral("&Скидка на все товары:"), DBSpinEdit2, GroupBox1), 5,
+    top->addWidget(LabelFor(QStringLiteral("&Скидка на все товары:"), DBSpinEdit2, GroupBox1), 5,
                    0);
     top->addWidget(DBSpinEdit2, 5, 1);
     top->addWidget(new QLabel(QStringLiteral("%"), GroupBox1), 5, 2);
 
     DBSpinEdit3 = spinEdit(GroupBox1, &DataSource, QStringLiteral("ROUND"), -10, 10, 1, 3);
     DBSpinEdit3->setObjectName(QStringLiteral("DBSpinEdit3"));
-    top->addWidget(labelFor(QStringLiteral("Округлять цены до:"), DBSpinEdit3, GroupBox1), 6, 0);
+    top->addWidget(LabelFor(QStringLiteral("Округлять цены до:"), DBSpinEdit3, GroupBox1), 6, 0);
     top->addWidget(DBSpinEdit3, 6, 1);
     top->addWidget(new QLabel(QStringLiteral("знаков"), GroupBox1), 6, 2);
     top->setColumnStretch(3, 1);
@@ -182,7 +176,7 @@ ctl::DBLookupCombo *TFormConfig::addLookup(QWidget *parent, QGridLayout *grid, i
     clear->setControlFocused(combo);
     ClearButtons << clear;
 
-    grid->addWidget(labelFor(label, combo, parent), row, 0);
+    grid->addWidget(LabelFor(label, combo, parent), row, 0);
     grid->addWidget(combo, row, 1);
     grid->addWidget(clear, row, 2);
     return combo;
