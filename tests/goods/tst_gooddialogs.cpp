@@ -61,6 +61,26 @@ void typeInto(QWidget *edit, const QString &text)
     }
 }
 
+// A new record of the consignors ("client"), receipts ("invoice") or goods ("good") in its
+// dialog, shown and active.
+std::unique_ptr<TFormDBBlank> newRecordDialog(TDM1 &dm, const QString &dialog)
+{
+    std::unique_ptr<TFormDBBlank> dlg;
+    if (dialog == QLatin1String("invoice")) {
+        dm.Invoice.insert();
+        dlg = std::make_unique<TFormInvoice>(nullptr, &dm.Invoice);
+    } else if (dialog == QLatin1String("client")) {
+        dm.Client.insert();
+        dlg = std::make_unique<TFormClient>(nullptr, &dm.Client);
+    } else {
+        dm.Good.insert();
+        dlg = std::make_unique<TFormGood>(nullptr, &dm.Good);
+    }
+    dlg->show();
+    dlg->activateWindow();
+    return dlg;
+}
+
 } // namespace
 
 class TestGoodDialogs : public QObject
@@ -659,19 +679,7 @@ void TestGoodDialogs::shouldRefuseBadInputKeepingIt()
     fillShop();
     m_bed->dm().hooks().recordDialogs.clear();
     TDM1 &dm = m_bed->dm();
-    std::unique_ptr<TFormDBBlank> dlg;
-    if (dialog == QLatin1String("invoice")) {
-        dm.Invoice.insert();
-        dlg = std::make_unique<TFormInvoice>(nullptr, &dm.Invoice);
-    } else if (dialog == QLatin1String("client")) {
-        dm.Client.insert();
-        dlg = std::make_unique<TFormClient>(nullptr, &dm.Client);
-    } else {
-        dm.Good.insert();
-        dlg = std::make_unique<TFormGood>(nullptr, &dm.Good);
-    }
-    dlg->show();
-    dlg->activateWindow();
+    std::unique_ptr<TFormDBBlank> dlg = newRecordDialog(dm, dialog);
     QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
     auto *input = dlg->findChild<ctl::InputEdit *>(edit);
     QVERIFY(input);
@@ -716,19 +724,7 @@ void TestGoodDialogs::shouldRefusePostWithoutRequiredValueKeepingDialog()
     TDM1 &dm = m_bed->dm();
     const int goods = countOf(QStringLiteral("select count(*) from GOOD"));
     const int moves = countOf(QStringLiteral("select count(*) from MOVING"));
-    std::unique_ptr<TFormDBBlank> dlg;
-    if (dialog == QLatin1String("invoice")) {
-        dm.Invoice.insert();
-        dlg = std::make_unique<TFormInvoice>(nullptr, &dm.Invoice);
-    } else if (dialog == QLatin1String("client")) {
-        dm.Client.insert();
-        dlg = std::make_unique<TFormClient>(nullptr, &dm.Client);
-    } else {
-        dm.Good.insert();
-        dlg = std::make_unique<TFormGood>(nullptr, &dm.Good);
-    }
-    dlg->show();
-    dlg->activateWindow();
+    std::unique_ptr<TFormDBBlank> dlg = newRecordDialog(dm, dialog);
     QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
     // Everything else a good needs is given.
     if (auto *good = qobject_cast<TFormGood *>(dlg.get())) {
