@@ -9,6 +9,9 @@
 #include "platform/sql/Statement.h"
 #include "platform/sql/Transaction.h"
 
+#include <QDate>
+#include <limits>
+
 namespace ds {
 
 namespace {
@@ -22,14 +25,54 @@ QString quoteIdentifier(const QString &name)
     return u'"' + q + u'"';
 }
 
+// The value right after (before) a whole number or a date, so that "> v" can be asked as
+// ">= next"; invalid when the type has none or the value is at its end.
+QVariant neighbour(const Field &field, const QVariant &value, bool after)
+{
+    if (Field::isNullValue(value))
+        return {};
+    switch (field.type()) {
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::LargeInt: {
+        bool ok = false;
+        const qlonglong v = value.toLongLong(&ok);
+        if (!ok || value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+            return {};
+        // The next value must still fit the column.
+        qlonglong lo = std::numeric_limits<qlonglong>::min();
+        qlonglong hi = std::numeric_limits<qlonglong>::max();
+        if (field.type() == FieldType::SmallInt) {
+            lo = std::numeric_limits<qint16>::min();
+            hi = std::numeric_limits<qint16>::max();
+        } else if (field.type() == FieldType::Integer) {
+            lo = std::numeric_limits<qint32>::min();
+            hi = std::numeric_limits<qint32>::max();
+        }
+        if (after ? v >= hi : v <= lo)
+            return {};
+        return QVariant(after ? v + 1 : v - 1);
+    }
+    case FieldType::Date: {
+        const QDate d = value.toDate();
+        if (!d.isValid())
+            return {};
+        const QDate step = d.addDays(after ? 1 : -1);
+        return step.isValid() ? QVariant(step) : QVariant();
+    }
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 SqlTable::SqlTable(QObject *parent) : Dataset(parent) {}
 
 SqlTable::~SqlTable()
 {
-    m_forward.reset();
-    m_backward.reset();
+    m_forward.cursor.reset();
+    m_backward.cursor.reset();
     m_statements.clear();
 }
 
@@ -230,13 +273,8 @@ void SqlTable::openSource()
 
 void SqlTable::closeSource()
 {
-    if (m_forward)
-        m_forward->closeCursor();
-    if (m_backward)
-        m_backward->closeCursor();
-    m_forward.reset();
-    m_backward.reset();
-    m_backwardPending = false;
+    stopReading(m_forward);
+    stopReading(m_backward);
     m_selectFields.clear();
     m_keyFields.clear();
     m_seekFields.clear();
@@ -467,42 +505,103 @@ RowPtr SqlTable::rowFromValues(const QList<QVariant> &values) const
 
 // ---------------------------------------------------------------- reading
 
+void SqlTable::stopReading(Reading &reading)
+{
+    if (reading.cursor)
+        reading.cursor->closeCursor();
+    reading.cursor.reset();
+    reading.stages.clear();
+    reading.next = 0;
+}
+
+void SqlTable::startStages(Reading &reading, const QString &purpose,
+                           const QList<SqlCondition> &stages, bool descending, bool openNow)
+{
+    stopReading(reading);
+    reading.purpose = purpose;
+    reading.stages = stages;
+    reading.descending = descending;
+    if (openNow)
+        openNextStage(reading);
+}
+
+bool SqlTable::openNextStage(Reading &reading)
+{
+    if (reading.cursor)
+        reading.cursor->closeCursor();
+    reading.cursor.reset();
+    while (reading.next < reading.stages.size()) {
+        const int stage = reading.next++;
+        const SqlCondition &where = reading.stages[stage];
+        if (where.never)
+            continue;
+        openCursor(reading.cursor,
+                   stage == 0 ? reading.purpose : reading.purpose + u'/' + QString::number(stage),
+                   where, reading.descending);
+        return true;
+    }
+    return false;
+}
+
+QList<SqlCondition> SqlTable::seekStages(const QVariantList &key,
+                                         SqlCondition::Compare compare) const
+{
+    using C = SqlCondition::Compare;
+    const QList<SqlCondition::Column> cols = seekColumns();
+    const QList<Field *> fields = seekFields();
+    const int n = int(qMin(cols.size(), key.size()));
+    const bool greater = compare == C::Greater || compare == C::GreaterOrEqual;
+    QList<SqlCondition> stages;
+    // Deepest first: the rows sharing all leading key values come next to the key.
+    for (int i = n - 1; i >= 0; --i) {
+        QList<SqlCondition> parts{m_baseWithFilter};
+        for (int j = 0; j < i; ++j)
+            parts << SqlCondition::equals(cols[j].sql, key[j]);
+        C own = i == n - 1 ? compare : (greater ? C::Greater : C::Less);
+        QVariant bound = key[i];
+        // The server walks an index from an inclusive bound only: every row equal to the
+        // value would be read and dropped. Whole numbers and dates have a next value.
+        if (own == C::Greater || own == C::Less) {
+            const QVariant step = neighbour(*fields[i], bound, own == C::Greater);
+            if (step.isValid()) {
+                bound = step;
+                own = own == C::Greater ? C::GreaterOrEqual : C::LessOrEqual;
+            }
+        }
+        parts << SqlCondition::tuple({cols[i]}, {bound}, own);
+        stages << SqlCondition::all(parts);
+    }
+    if (n == 0 && (compare == C::GreaterOrEqual || compare == C::LessOrEqual))
+        stages << m_baseWithFilter;
+    return stages;
+}
+
 void SqlTable::startReading(Anchor anchor, const QVariantList &key)
 {
-    if (m_forward)
-        m_forward->closeCursor();
-    if (m_backward)
-        m_backward->closeCursor();
-    m_forward.reset();
-    m_backward.reset();
-    m_backwardPending = false;
-    m_backwardKey.clear();
-    m_forwardPending = false;
-    m_forwardKey.clear();
+    stopReading(m_forward);
+    stopReading(m_backward);
     m_noRows = m_baseWithFilter.never;
     if (m_noRows)
         return;
+    using C = SqlCondition::Compare;
     switch (anchor) {
     case Anchor::Start:
-        openCursor(m_forward, QStringLiteral("forward"), m_baseWithFilter, false);
+        startStages(m_forward, QStringLiteral("forward"), {m_baseWithFilter}, false, true);
         break;
     case Anchor::End:
-        m_backwardPending = true;
+        startStages(m_backward, QStringLiteral("backward"), {m_baseWithFilter}, true, false);
         break;
-    case Anchor::AtKey: {
-        const SqlCondition from =
-            SqlCondition::tuple(seekColumns(), key, SqlCondition::Compare::GreaterOrEqual);
-        openCursor(m_forward, QStringLiteral("forward-from"),
-                   SqlCondition::all({m_baseWithFilter, from}), false);
-        m_backwardPending = true;
-        m_backwardKey = key;
+    case Anchor::AtKey:
+        startStages(m_forward, QStringLiteral("forward-from"), seekStages(key, C::GreaterOrEqual),
+                    false, true);
+        startStages(m_backward, QStringLiteral("backward-from"), seekStages(key, C::Less), true,
+                    false);
         break;
-    }
     case Anchor::AroundKey:
-        m_forwardPending = true;
-        m_forwardKey = key;
-        m_backwardPending = true;
-        m_backwardKey = key;
+        startStages(m_forward, QStringLiteral("forward-after"), seekStages(key, C::Greater), false,
+                    false);
+        startStages(m_backward, QStringLiteral("backward-from"), seekStages(key, C::Less), true,
+                    false);
         break;
     }
 }
@@ -511,32 +610,24 @@ bool SqlTable::readRows(bool forward, int count, QList<RowPtr> &out)
 {
     if (m_noRows)
         return false;
-    if (!forward && m_backwardPending) {
-        m_backwardPending = false;
-        if (m_backwardKey.isEmpty()) {
-            openCursor(m_backward, QStringLiteral("backward"), m_baseWithFilter, true);
-        } else {
-            const SqlCondition before =
-                SqlCondition::tuple(seekColumns(), m_backwardKey, SqlCondition::Compare::Less);
-            openCursor(m_backward, QStringLiteral("backward-from"),
-                       SqlCondition::all({m_baseWithFilter, before}), true);
+    Reading &reading = forward ? m_forward : m_backward;
+    int got = 0;
+    while (got < count) {
+        if (!reading.cursor || !reading.cursor->isCursorOpen()) {
+            if (!openNextStage(reading))
+                return false;
         }
+        QList<QList<QVariant>> raw;
+        const int wanted = count - got;
+        const int n = reading.cursor->fetch(wanted, raw);
+        for (const QList<QVariant> &values : raw)
+            out << rowFromValues(values);
+        got += n;
+        if (n < wanted)
+            reading.cursor->closeCursor(); // this stage is read out: the next one follows
     }
-    if (forward && m_forwardPending) {
-        m_forwardPending = false;
-        const SqlCondition after =
-            SqlCondition::tuple(seekColumns(), m_forwardKey, SqlCondition::Compare::Greater);
-        openCursor(m_forward, QStringLiteral("forward-after"),
-                   SqlCondition::all({m_baseWithFilter, after}), false);
-    }
-    std::shared_ptr<sql::Statement> &cursor = forward ? m_forward : m_backward;
-    if (!cursor || !cursor->isCursorOpen())
-        return false;
-    QList<QList<QVariant>> raw;
-    const int n = cursor->fetch(count, raw);
-    for (const QList<QVariant> &values : raw)
-        out << rowFromValues(values);
-    return n == count && cursor->isCursorOpen();
+    return (reading.cursor && reading.cursor->isCursorOpen()) ||
+           reading.next < reading.stages.size();
 }
 
 // After our own write the open cursors may meet the written rows again: read on after the
@@ -548,20 +639,13 @@ void SqlTable::sourceRowsChanged()
     const QList<RowPtr> &rows = bufferRows();
     if (rows.isEmpty())
         return;
-    if (hasMoreAfter()) {
-        if (m_forward)
-            m_forward->closeCursor();
-        m_forward.reset();
-        m_forwardPending = true;
-        m_forwardKey = orderKey(*rows.last());
-    }
-    if (hasMoreBefore()) {
-        if (m_backward)
-            m_backward->closeCursor();
-        m_backward.reset();
-        m_backwardPending = true;
-        m_backwardKey = orderKey(*rows.first());
-    }
+    if (hasMoreAfter())
+        startStages(m_forward, QStringLiteral("forward-after"),
+                    seekStages(orderKey(*rows.last()), SqlCondition::Compare::Greater), false,
+                    false);
+    if (hasMoreBefore())
+        startStages(m_backward, QStringLiteral("backward-from"),
+                    seekStages(orderKey(*rows.first()), SqlCondition::Compare::Less), true, false);
 }
 
 RowPtr SqlTable::findRow(const QList<Field *> &fields, const QVariantList &values,
@@ -640,6 +724,27 @@ RowPtr SqlTable::findRow(const QList<Field *> &fields, const QVariantList &value
     for (Field *k : m_keyFields)
         byKey = byKey && fields.contains(k);
     std::shared_ptr<sql::Statement> st;
+    if (!byKey && !filterOnRows && !options.partialKey) {
+        // An exact match is mostly one row: asked for without an order the server finds it by
+        // the searched columns' index instead of walking the whole index of the order. Only
+        // when two rows match does the order decide which one is first.
+        st = statement(QStringLiteral("find-any"),
+                       QStringLiteral("select ") + selectList() + QStringLiteral(" from ") +
+                           m_tableSql + where.whereClause() + QStringLiteral(" ROWS 2"));
+        for (int i = 0; i < where.params.size(); ++i)
+            st->setParam(i, where.params[i]);
+        st->execute(m_db->readTransaction());
+        QList<QList<QVariant>> raw;
+        const int n = st->fetch(2, raw);
+        st->closeCursor();
+        if (n < 2) {
+            if (n == 0)
+                return {};
+            RowPtr r = rowFromValues(raw.first());
+            computeFields(*r);
+            return r;
+        }
+    }
     const QString text = QStringLiteral("select ") + selectList() + QStringLiteral(" from ") +
                          m_tableSql + where.whereClause() + (byKey ? QString() : orderBy(false)) +
                          (filterOnRows ? QString() : QStringLiteral(" ROWS 1"));

@@ -125,12 +125,29 @@ private:
     QList<QPair<QString, QVariant>> m_fixed;
     bool m_fixedNoRows = false;
 
-    std::shared_ptr<sql::Statement> m_forward;
-    std::shared_ptr<sql::Statement> m_backward;
-    bool m_backwardPending = false;
-    bool m_forwardPending = false; // open after m_forwardKey when first read
-    QVariantList m_forwardKey;
-    QVariantList m_backwardKey; // empty: from the end
+    // One direction of reading: the queries whose rows follow one another in that direction,
+    // each opened when the one before it has given its last row. Reading from a key takes one
+    // query per key column (the leading columns equal, the next one beyond), so that each is
+    // a plain range of an index of the order and the server starts right at the key instead
+    // of walking every row before it.
+    struct Reading
+    {
+        std::shared_ptr<sql::Statement> cursor;
+        QString purpose;
+        QList<SqlCondition> stages;
+        int next = 0; // the stage opened next
+        bool descending = false;
+    };
+    void startStages(Reading &reading, const QString &purpose, const QList<SqlCondition> &stages,
+                     bool descending, bool openNow);
+    bool openNextStage(Reading &reading);
+    void stopReading(Reading &reading);
+    // The rows beyond the key in order (Greater / GreaterOrEqual) or before it (Less), within
+    // the base condition, as the stages of a reading.
+    QList<SqlCondition> seekStages(const QVariantList &key, SqlCondition::Compare compare) const;
+
+    Reading m_forward;
+    Reading m_backward;
     bool m_noRows = false;
     QHash<QString, std::shared_ptr<sql::Statement>> m_statements;
 };

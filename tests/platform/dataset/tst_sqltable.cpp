@@ -206,6 +206,37 @@ void TestSqlTable::shouldWalkOrderWithNullsForwardAndBackward()
         t->prior();
     }
     QCOMPARE(around, expected.mid(0, expected.size() / 2 + 1));
+    // Forward from the located row, and both ways after a refresh there: the rows sharing
+    // the leading values and those of the next values follow without a gap or a repeat.
+    // Opened again, the table holds only its first page: the rows are read from the key.
+    t->close();
+    t->open();
+    QVERIFY(t->locate("ID", middle));
+    QList<int> after;
+    while (!t->eof()) {
+        after << idOf(*t);
+        t->next();
+    }
+    QCOMPARE(after, expected.mid(expected.size() / 2));
+    QVERIFY(t->locate("ID", middle));
+    t->refresh();
+    QCOMPARE(idOf(*t), middle);
+    QList<int> refreshed;
+    while (!t->eof()) {
+        refreshed << idOf(*t);
+        t->next();
+    }
+    QCOMPARE(refreshed, expected.mid(expected.size() / 2));
+    t->close();
+    t->open();
+    QVERIFY(t->locate("ID", middle));
+    t->refresh();
+    refreshed.clear();
+    while (!t->bof()) {
+        refreshed.prepend(idOf(*t));
+        t->prior();
+    }
+    QCOMPARE(refreshed, expected.mid(0, expected.size() / 2 + 1));
 }
 
 void TestSqlTable::shouldKeepCurrentRecordOnRefresh()
