@@ -293,6 +293,11 @@ QWidget *TFormClientList::buildStatePanel(QWidget *parent)
     IncomeView = newButton("IncomeView", QStringLiteral("По&ступления"), QString(),
                            QStringLiteral("RTB_DB"), 8, GroupIncome);
     buttons(GroupIncome, {AddIncome, IncomeView});
+    // A date is wider than the figures' common minimum and would be cut off on the left.
+    ctl::DBText *firstDate = m_figures.value(QStringLiteral("FirstDate"));
+    firstDate->setMinimumWidth(
+        qMax(firstDate->minimumWidth(),
+             firstDate->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 8));
 
     GroupSale = group("GroupSale", QStringLiteral(" Продано:"));
     add(GroupSale, row(GroupSale, {"@AmountSaled", "на сумму", "@SumSaled"}));
