@@ -1,4 +1,5 @@
 #include "db/TrDBConnect.h"
+#include "platform/resources/ApplicationTitle.h"
 
 #include "db/DatabaseAliases.h"
 #include "db/LoginValues.h"
@@ -115,7 +116,7 @@ void TrDBConnect::reportError(std::exception_ptr error) const
         m_errorReporter(error);
         return;
     }
-    QMessageBox::critical(nullptr, QGuiApplication::applicationDisplayName(), errorText(error));
+    QMessageBox::critical(nullptr, ApplicationTitle(), errorText(error));
 }
 
 void TrDBConnect::rememberLogin(const QString &alias, const QString &user) const

@@ -1,4 +1,5 @@
 #include "db/TrPasswordDlg.h"
+#include "platform/resources/ApplicationTitle.h"
 
 #include "db/DatabaseAliases.h"
 #include "db/TrDBConnect.h"
@@ -207,7 +208,7 @@ void TrPasswordDlg::FormCreate()
     }
 
     if (m_aliases.isEmpty())
-        QMessageBox::critical(this, QGuiApplication::applicationDisplayName(),
+        QMessageBox::critical(this, ApplicationTitle(),
                               QStringLiteral("Нет зарегистрированных баз данных.\n"
                                              "Обратитесь к администратору базы данных."));
 }

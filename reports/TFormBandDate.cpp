@@ -1,4 +1,5 @@
 #include "reports/TFormBandDate.h"
+#include "platform/resources/ApplicationTitle.h"
 
 #include "reports/PeriodDates.h"
 
@@ -380,7 +381,7 @@ void TFormBandDate::OKBtnClick()
         takeDate(DEEnd);
     }
     if (m_period.StartDate() > m_period.EndDate()) {
-        QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
+        QMessageBox box(QMessageBox::Critical, ApplicationTitle(),
                         QStringLiteral("Дата начала периода не может быть больше даты его "
                                        "завершения."),
                         QMessageBox::Ok, this);

@@ -1,4 +1,5 @@
 #include "ui/DataSetAction.h"
+#include "platform/resources/ApplicationTitle.h"
 
 #include "platform/dataset/Bookmark.h"
 #include "platform/dataset/Dataset.h"
@@ -47,9 +48,8 @@ void refreshDataset(ds::Dataset &dataset, ds::Field *field)
 bool confirmDelete()
 {
     QApplication::beep();
-    QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(),
-                    QStringLiteral("Удалить запись?"), QMessageBox::Yes | QMessageBox::No,
-                    QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Question, ApplicationTitle(), QStringLiteral("Удалить запись?"),
+                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }

@@ -1,17 +1,6 @@
 #include "app/shell/AppMessageBox.h"
 
 #include <QApplication>
-#include <QGuiApplication>
-
-QString ApplicationTitle()
-{
-    return QGuiApplication::applicationDisplayName();
-}
-
-void SetApplicationTitle(const QString &title)
-{
-    QGuiApplication::setApplicationDisplayName(title);
-}
 
 QMessageBox::StandardButton AppMessageBox(const QString &text, QMessageBox::Icon icon,
                                           QMessageBox::StandardButtons buttons,

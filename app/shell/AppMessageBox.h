@@ -2,13 +2,10 @@
 // The program's question and message boxes: a standard message box captioned with the
 // application title.
 
+#include "platform/resources/ApplicationTitle.h"
+
 #include <QMessageBox>
 #include <QString>
-
-// The application title: the caption of the main window and of every message box ("Комиссионный
-// магазин - Mercat" once connected).
-QString ApplicationTitle();
-void SetApplicationTitle(const QString &title);
 
 // Shows the box modally over the active window and returns the button pressed (Escape and
 // the close box give the box's escape button: No, Cancel or the only button).

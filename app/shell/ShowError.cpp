@@ -1,4 +1,5 @@
 #include "app/shell/ShowError.h"
+#include "platform/resources/ApplicationTitle.h"
 
 #include "app/shell/TErrorHandler.h"
 #include "platform/errors/AbortError.h"
@@ -25,7 +26,7 @@ void ShowError(std::exception_ptr error)
         text = QStringLiteral("Неизвестная ошибка");
     }
     if (qobject_cast<QApplication *>(QCoreApplication::instance()))
-        QMessageBox::critical(nullptr, QGuiApplication::applicationDisplayName(), text);
+        QMessageBox::critical(nullptr, ApplicationTitle(), text);
     else
         qCritical("%s", qPrintable(text));
 }

@@ -1,4 +1,5 @@
 #include "app/shell/TErrorHandler.h"
+#include "platform/resources/ApplicationTitle.h"
 
 #include "app/shell/DecodeEscapes.h"
 #include "app/shell/ErrorFormatterRegistry.h"
@@ -150,7 +151,7 @@ void TErrorHandler::HandleException(QObject *sender, std::exception_ptr error)
         return;
     } catch (...) {
     }
-    m_caption = QGuiApplication::applicationDisplayName();
+    m_caption = ApplicationTitle();
     PrepareError(error);
     if (m_saveLog)
         WriteErrorLog();

@@ -1,4 +1,5 @@
 #include "platform/controls/InputErrors.h"
+#include "platform/resources/ApplicationTitle.h"
 
 #include "platform/dataset/DatabaseError.h"
 #include "platform/errors/AbortError.h"
@@ -32,7 +33,7 @@ void InputErrors::report(QWidget *control, const QString &message)
         return;
     }
     QWidget *parent = control ? control->window() : nullptr;
-    QMessageBox::warning(parent, QGuiApplication::applicationDisplayName(), message);
+    QMessageBox::warning(parent, ApplicationTitle(), message);
 }
 
 QString InputErrors::messageOf(const std::exception &e)

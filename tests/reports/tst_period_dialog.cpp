@@ -3,6 +3,7 @@
 // of a start after the end, and the control's text before and after the dialog.
 
 #include "PeriodTestUtil.h"
+#include "platform/resources/ApplicationTitle.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/ResourceModule.h"
 #include "reports/TFormBandDate.h"
@@ -178,7 +179,7 @@ private:
 void TestPeriodDialog::initTestCase()
 {
     useRussianLocale();
-    QApplication::setApplicationDisplayName(QStringLiteral("Mercat test"));
+    SetApplicationTitle(QStringLiteral("Mercat test"));
 }
 
 void TestPeriodDialog::init()

@@ -3,6 +3,7 @@
 // them, the kind's captions, hints, keys and pictures, the delete question and the key
 // watching of the clear button.
 #include "UiTestData.h"
+#include "platform/resources/ApplicationTitle.h"
 
 #include "platform/dataset/DataLink.h"
 #include "platform/dataset/DataSource.h"
@@ -176,7 +177,7 @@ private:
 void TestDataActions::initTestCase()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Mercat"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Комиссионная торговля"));
+    SetApplicationTitle(QStringLiteral("Комиссионная торговля"));
     m_db = std::make_unique<TempDatabase>(QStringLiteral("actions"));
     createItemTable(*m_db);
 }

@@ -4,6 +4,7 @@
 
 #include "app/shell/TErrorHandler.h"
 #include "app/shell/TrFormErrorMes.h"
+#include "platform/resources/ApplicationTitle.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -135,7 +136,7 @@ void TestErrorForm::shouldShowErrorInWindow()
     QFETCH(QString, details);
     QFETCH(bool, detailsEnabled);
 
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Комиссионный магазин"));
+    SetApplicationTitle(QStringLiteral("Комиссионный магазин"));
     TErrorHandler handler;
     if (what == QLatin1String("runtime")) {
         handler.setShowForm(false);

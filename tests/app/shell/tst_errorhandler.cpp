@@ -13,6 +13,7 @@
 #include "platform/errors/AbortError.h"
 #include "platform/errors/EAnyError.h"
 #include "platform/errors/ESystemError.h"
+#include "platform/resources/ApplicationTitle.h"
 #include "platform/sql/SqlError.h"
 
 #include <QDialog>
@@ -760,7 +761,7 @@ void TestErrorHandler::shouldHandleErrorsEscapingEventHandlers()
     QVERIFY(qobject_cast<TrApplication *>(QCoreApplication::instance()));
 
     const QString logPath = m_dir->filePath(QStringLiteral("MercErr.log"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Комиссионный магазин - Mercat"));
+    SetApplicationTitle(QStringLiteral("Комиссионный магазин - Mercat"));
     TErrorHandler handler;
     handler.setLogFile(logPath);
     handler.setShowForm(false);
