@@ -15,8 +15,10 @@
 #include "platform/resources/ResourceLibrary.h"
 
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QTranslator>
 #include <cstdio>
 
 namespace {
@@ -44,6 +46,11 @@ int main(int argc, char *argv[])
     help::SetApplicationHelpFile(QStringLiteral("Mercat.hlp"));
     // Every text of the program is Russian; so are its dates and numbers.
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    // Qt's own texts too: the buttons of message boxes ("Да", "Нет"), the file dialogs.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/mercat.svg")));
     // A date edit left empty opens its calendar on the working date.
     ctl::DateEdit::setDefaultDateSource(
