@@ -89,6 +89,9 @@ void TDM1::setUpDatasets()
     TCalcNum.setSourceTable(&Good);
     // The numbering clone reads a consignor's goods to the end at once.
     TCalcNum.setPageSize(500);
+    // A good's figures cost two server procedures: only the goods looked at (the current one,
+    // the rows a grid shows) get them, not every good of the page read.
+    Good.setDeferCalcFields(true);
     Price.setUpdateMode(ds::UpdateMode::WhereAll);
     Moving.setFiltered(true);
     Price.setFiltered(true);

@@ -486,6 +486,8 @@ QVariant Dataset::fieldValue(const Field &field) const
     const Row *r = activeRow();
     if (!r || field.index() < 0 || field.index() >= r->values.size())
         return {};
+    if (!field.isData())
+        ensureComputed(r);
     return r->values[field.index()];
 }
 
@@ -500,6 +502,8 @@ QVariant Dataset::oldFieldValue(const Field &field) const
         r = activeRow();
     if (!r || field.index() < 0 || field.index() >= r->values.size())
         return {};
+    if (!field.isData())
+        ensureComputed(r);
     return r->values[field.index()];
 }
 
@@ -512,6 +516,8 @@ QVariant Dataset::bufferValue(int index, int fieldIndex) const
         r = m_editRow.get();
     if (fieldIndex < 0 || fieldIndex >= r->values.size())
         return {};
+    if (const Field *f = field(fieldIndex); f && !f->isData())
+        ensureComputed(r);
     return r->values[fieldIndex];
 }
 
@@ -521,6 +527,8 @@ QVariant Dataset::rowValue(const RowPtr &row, const Field &field) const
         return {};
     const Row *r =
         (isEditing() && (row == m_oldRow || row == m_editRow)) ? m_editRow.get() : row.get();
+    if (!field.isData())
+        ensureComputed(r);
     return r->values.value(field.index());
 }
 
@@ -530,6 +538,8 @@ QString Dataset::rowText(const RowPtr &row, const Field &field, bool displayText
         return {};
     const Row *r =
         (isEditing() && (row == m_oldRow || row == m_editRow)) ? m_editRow.get() : row.get();
+    if (!field.isData())
+        ensureComputed(r);
     const Row *saved = m_viewRow;
     m_viewRow = r;
     QString text;

@@ -120,6 +120,11 @@ public:
     // changes (default true).
     bool autoCalcFields() const { return m_autoCalcFields; }
     void setAutoCalcFields(bool on) { m_autoCalcFields = on; }
+    // Rows read in pages get their calculated and lookup values when one of them is first
+    // read (default false: when the row is read). For costly calculations of which only the
+    // rows looked at are needed; an unfiltered dataset only (a filter reads every row).
+    bool deferCalcFields() const { return m_deferCalc; }
+    void setDeferCalcFields(bool on) { m_deferCalc = on; }
 
     // ---- filter
     QString filter() const { return m_filterText; }
@@ -291,6 +296,8 @@ protected:
     bool passesRestrictions(const Row &row) const;
     // Computes a row's lookup and calculated fields.
     void computeFields(Row &row);
+    // Computes them now for a row whose computing was deferred.
+    void ensureComputed(const Row *row) const;
     bool passesClientFilter(Row &row);
     void dataEvent(DataEvent event, const EventInfo &info = {});
     [[noreturn]] void raiseError(const QString &message) const;
@@ -347,6 +354,7 @@ private:
     bool m_modified = false;
     bool m_readOnly = false;
     bool m_autoCalcFields = true;
+    bool m_deferCalc = false;
     bool m_inNewRecord = false;
     int m_pageSize = 50;
     quint64 m_dataVersion = 1;

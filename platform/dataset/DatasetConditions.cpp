@@ -70,6 +70,7 @@ QString lookupKeyText(const QVariantList &values)
 
 void Dataset::computeFields(Row &row)
 {
+    row.calcPending = false;
     bool any = false;
     for (const auto &f : m_fields)
         if (!f->isData()) {
@@ -84,6 +85,23 @@ void Dataset::computeFields(Row &row)
             row.values[f->index()] = lookupFieldValue(*f, row);
     if (events.onCalcFields)
         events.onCalcFields(*this);
+}
+
+void Dataset::ensureComputed(const Row *row) const
+{
+    if (!row || !row->calcPending)
+        return;
+    auto *self = const_cast<Dataset *>(this);
+    // The row is computed as itself, whichever row a caller is showing.
+    const Row *shown = m_viewRow;
+    m_viewRow = nullptr;
+    try {
+        self->computeFields(const_cast<Row &>(*row));
+    } catch (...) {
+        m_viewRow = shown;
+        throw;
+    }
+    m_viewRow = shown;
 }
 
 QVariant Dataset::lookupFieldValue(Field &field, const Row &row)
@@ -124,8 +142,10 @@ QVariant Dataset::lookupFieldValue(Field &field, const Row &row)
 void Dataset::scanAllRows(const std::function<void(const Row &)> &visit)
 {
     fetchAll();
-    for (const RowPtr &r : m_rows)
+    for (const RowPtr &r : m_rows) {
+        ensureComputed(r.get());
         visit(*r);
+    }
 }
 
 void Dataset::refreshLookupCaches(Field *only)

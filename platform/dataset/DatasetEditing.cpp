@@ -106,6 +106,7 @@ void Dataset::edit()
     checkCanModify();
     if (events.beforeEdit)
         events.beforeEdit(*this);
+    ensureComputed(m_rows[m_cur].get());
     m_oldRow = m_rows[m_cur];
     m_editRow = std::make_shared<Row>(*m_oldRow);
     m_modified = false;

@@ -24,8 +24,11 @@ QList<Field *> Dataset::identityFields() const
 QVariantList Dataset::orderKey(const Row &row) const
 {
     QVariantList out;
-    for (Field *f : seekFields())
+    for (Field *f : seekFields()) {
+        if (!f->isData())
+            ensureComputed(&row);
         out << row.values.value(f->index());
+    }
     return out;
 }
 
@@ -66,6 +69,10 @@ int Dataset::recordCount()
 int Dataset::compareByOrder(const Row &a, const Row &b) const
 {
     for (Field *f : orderFields()) {
+        if (!f->isData()) {
+            ensureComputed(&a);
+            ensureComputed(&b);
+        }
         const int c = compareValues(a.values.value(f->index()), b.values.value(f->index()));
         if (c != 0)
             return c;
@@ -80,13 +87,18 @@ int Dataset::readIntoBuffer(bool forward, int count)
         return 0;
     int added = 0;
     QList<RowPtr> accepted;
+    // A filter may look at calculated values: then every row is computed as it comes.
+    const bool defer = m_deferCalc && !m_filtered;
     while (added < count) {
         QList<RowPtr> raw;
         const bool more = readRows(forward, count - added, raw);
         for (RowPtr &r : raw) {
             if (r->values.size() < fieldCount())
                 r->values.resize(fieldCount());
-            computeFields(*r);
+            if (defer)
+                r->calcPending = true;
+            else
+                computeFields(*r);
             if (!passesClientFilter(*r))
                 continue;
             accepted << r;
@@ -421,6 +433,9 @@ int Dataset::compareBookmarks(const Bookmark &a, const Bookmark &b) const
 bool Dataset::matchesValues(const Row &row, const QList<Field *> &fields,
                             const QVariantList &values, LocateOptions options) const
 {
+    for (Field *f : fields)
+        if (!f->isData())
+            ensureComputed(&row);
     for (int i = 0; i < fields.size(); ++i) {
         const QVariant have = row.values.value(fields[i]->index());
         const QVariant want = values.value(i);
@@ -503,6 +518,7 @@ QVariant Dataset::lookup(const QString &keyFields, const QVariantList &keyValues
     const RowPtr row = findRow(keys, keyValues, {}, false);
     if (!row)
         return {};
+    ensureComputed(row.get());
     if (results.size() == 1)
         return row->values.value(results[0]->index());
     QVariantList out;

@@ -12,6 +12,8 @@ struct Row
 {
     QList<QVariant> values;
     quint64 id = 0;
+    // The calculated and lookup values are not computed yet (a dataset that defers them).
+    bool calcPending = false;
 };
 
 using RowPtr = std::shared_ptr<Row>;

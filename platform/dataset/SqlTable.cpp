@@ -657,6 +657,9 @@ RowPtr SqlTable::findRow(const QList<Field *> &fields, const QVariantList &value
         for (const RowPtr &r : rows) {
             if (isInsertedRow(r))
                 continue;
+            for (Field *f : fields)
+                if (!f->isData())
+                    ensureComputed(r.get());
             bool match = true;
             for (int i = 0; match && i < fields.size(); ++i) {
                 const QVariant have = r->values.value(fields[i]->index());

@@ -99,6 +99,7 @@ private slots:
     void shouldLocateThroughServerWithOptions();
     void shouldCountRecordsAtServer();
     void shouldComputeFieldsThroughProcedureForEveryRowRead();
+    void shouldComputeDeferredFieldsOfRowsLookedAtOnly();
     void shouldScrollOnceAfterOpeningNonEmptyTable();
     void shouldRefuseUnknownTable();
 
@@ -674,6 +675,78 @@ void TestSqlTable::shouldCountRecordsAtServer()
     t->setFilter("GRP=0");
     t->setFiltered(true);
     QCOMPARE(t->recordCount(), tdb.scalar("select count(*) from T where GRP = 0").toInt());
+}
+
+void TestSqlTable::shouldComputeDeferredFieldsOfRowsLookedAtOnly()
+{
+    TempDatabase tdb(QStringLiteral("calcdefer"));
+    makeNumbers(tdb, 300);
+    tdb.exec("SET TERM ^ ;\n"
+             "create procedure STATE (G integer) returns (R integer) as begin "
+             "R = 100 / G; R = G * 100; end^\n"
+             "SET TERM ; ^\n");
+    StoredProc state;
+    state.setDatabase(&tdb.db());
+    state.setProcedureName("STATE");
+    state.setReadOnly(true);
+    state.prepare();
+    int calls = 0;
+    SqlTable t;
+    t.setDatabase(&tdb.db());
+    t.setTableName("T");
+    t.addFields({{.name = "ID"},
+                 {.name = "NAME"},
+                 {.name = "Figure", .kind = FieldKind::Calculated, .type = FieldType::Integer}});
+    t.events.onCalcFields = [&](Dataset &d) {
+        ++calls;
+        state.setParam("G", d.fieldByName("ID")->value());
+        state.execProc();
+        d.fieldByName("Figure")->setValue(state.param("R"));
+    };
+    t.setDeferCalcFields(true);
+    t.open();
+    QCOMPARE(calls, 0);
+    QCOMPARE(t.fieldByName("ID")->asInteger(), 1);
+    QCOMPARE(calls, 0); // data fields need no computing
+    QCOMPARE(t.fieldByName("Figure")->asInteger(), 100);
+    QCOMPARE(t.fieldByName("Figure")->asInteger(), 100);
+    QCOMPARE(calls, 1);
+    // Rows read without moving onto them, as a grid reads them, and by moving.
+    const int figure = t.fieldByName("Figure")->index();
+    QCOMPARE(t.bufferValue(4, figure).toInt(), 500);
+    QCOMPARE(t.rowText(t.bufferRow(6), *t.fieldByName("Figure"), true), QStringLiteral("700"));
+    QCOMPARE(t.rowValue(t.bufferRow(7), *t.fieldByName("Figure")).toInt(), 800);
+    t.moveBy(2);
+    QCOMPARE(t.fieldByName("Figure")->asInteger(), 300);
+    QCOMPARE(calls, 5);
+    QCOMPARE(t.lookup("ID", {10}, "Figure").toInt(), 1000);
+    QVERIFY(t.locate("Figure", 1200));
+    QCOMPARE(t.fieldByName("ID")->asInteger(), 12);
+    // An edited row keeps its figures; a posted one gets them anew; a refresh defers again.
+    QVERIFY(t.locate("ID", 250));
+    t.edit();
+    QCOMPARE(t.fieldByName("Figure")->asInteger(), 25000);
+    t.fieldByName("NAME")->setValue("Changed");
+    t.post();
+    QCOMPARE(t.fieldByName("Figure")->asInteger(), 25000);
+    calls = 0;
+    t.refresh();
+    QCOMPARE(calls, 0);
+    QCOMPARE(t.fieldByName("Figure")->asInteger(), 25000);
+    QCOMPARE(calls, 1);
+    // A filter looks at every row as it is read.
+    t.setFilter("Figure > 29000");
+    calls = 0;
+    t.setFiltered(true);
+    QVERIFY(calls >= 290);
+    QCOMPARE(t.fieldByName("ID")->asInteger(), 291);
+    t.setFiltered(false);
+    // A failing procedure fails the reading of the figure.
+    tdb.exec("insert into T (ID, NAME) values (0, 'zero');");
+    t.refresh();
+    t.first();
+    QCOMPARE(t.fieldByName("ID")->asInteger(), 0);
+    QVERIFY_THROWS_EXCEPTION(std::exception, t.fieldByName("Figure")->value());
 }
 
 void TestSqlTable::shouldComputeFieldsThroughProcedureForEveryRowRead()
