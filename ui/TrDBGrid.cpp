@@ -18,6 +18,7 @@
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 
 TrDBGrid::TrDBGrid(QWidget *parent) : QTableView(parent)
 {
@@ -118,8 +119,12 @@ TrDBGridColumn TrDBGrid::defaultColumn(const ds::Field *field) const
     c.color = gridcolor::clWindow;
     c.fontColor = gridcolor::clWindowText;
     const QFontMetrics fm(font());
-    const int avg = fm.averageCharWidth();
-    int width = field->displayWidth() * avg - avg / 2 + 3;
+    // A character of the display width is as wide as a digit at least: dates, numbers and
+    // codes, which fill their width, are shown whole in fonts whose average is narrower. The
+    // cell's text margins come on top.
+    const int avg = qMax(fm.averageCharWidth(), fm.horizontalAdvance(QLatin1Char('0')));
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    int width = field->displayWidth() * avg - avg / 2 + 3 + margins;
     width = qMax(width, QFontMetrics(titleFont()).horizontalAdvance(c.title) + 4);
     c.width = width + gridLineWidth();
     return c;
@@ -327,9 +332,17 @@ void TrDBGrid::keyPressEvent(QKeyEvent *event)
     QTableView::keyPressEvent(event);
 }
 
+void TrDBGrid::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    // The current row is drawn in the strong colour only while the grid has the focus.
+    viewport()->update();
+}
+
 void TrDBGrid::focusOutEvent(QFocusEvent *event)
 {
     QTableView::focusOutEvent(event);
+    viewport()->update();
     ds::Dataset *d = dataset();
     if (!m_cancelOnExit || !d || d->state() != ds::DatasetState::Insert || d->isModified())
         return;

@@ -59,17 +59,31 @@ void TrDBGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     }
 
     const bool selected = state & TrGridDrawFlag::Selected;
+    // Of the several grids of a window, the one that has the focus (the one the record
+    // commands act on) shows its current row in the highlight colour; the others show it
+    // in a pale tint of it with the normal text.
+    const bool focused = m_grid->hasFocus() || (widget && widget->hasFocus());
     const QPalette::ColorGroup group =
-        (widget && widget->hasFocus()) || (opt.state & QStyle::State_Active) ? QPalette::Active
-                                                                             : QPalette::Inactive;
-    const QColor background =
-        selected ? opt.palette.color(group, QPalette::Highlight) : canvas.background;
-    const QColor ink =
-        selected ? opt.palette.color(group, QPalette::HighlightedText) : canvas.textColor;
+        focused || (opt.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
+    QColor background = canvas.background;
+    QColor ink = canvas.textColor;
+    if (selected && focused) {
+        background = opt.palette.color(group, QPalette::Highlight);
+        ink = opt.palette.color(group, QPalette::HighlightedText);
+    } else if (selected) {
+        const QColor h = opt.palette.color(group, QPalette::Highlight);
+        const QColor b = opt.palette.color(group, QPalette::Base);
+        background = QColor((h.red() + 3 * b.red()) / 4, (h.green() + 3 * b.green()) / 4,
+                            (h.blue() + 3 * b.blue()) / 4);
+    }
 
     if (m_grid->defaultDrawing() || !field) {
         opt.font = canvas.font;
         opt.backgroundBrush = canvas.background;
+        if (selected && !focused) {
+            opt.state &= ~QStyle::State_Selected;
+            opt.backgroundBrush = background;
+        }
         opt.palette.setColor(QPalette::Text, canvas.textColor);
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
         return;

@@ -116,6 +116,7 @@ private slots:
     void shouldViewMemoOnDoubleClick();
     void shouldViewPictureOnDoubleClick();
     void shouldRunOnlyOwnDoubleClickHandler();
+    void shouldShowCurrentRowStrongOnlyInFocusedGrid();
     void shouldDeleteByCtrlDelete_data();
     void shouldDeleteByCtrlDelete();
     void shouldCancelUntouchedNewRecordWhenLeavingGrid_data();
@@ -548,6 +549,39 @@ void TestDBGrid::shouldCancelUntouchedNewRecordWhenLeavingGrid()
     QCOMPARE(grid->model()->rowCount(), cancelled ? 3 : 4);
     if (d->isEditing())
         d->cancel();
+}
+
+void TestDBGrid::shouldShowCurrentRowStrongOnlyInFocusedGrid()
+{
+    auto d = makeMemItems();
+    ds::DataSource src(d.get());
+    QWidget window;
+    auto *grid = new TrDBGrid(&window);
+    auto *other = new TrDBGrid(&window);
+    grid->setGeometry(0, 0, 400, 150);
+    other->setGeometry(0, 160, 400, 150);
+    for (TrDBGrid *g : {grid, other}) {
+        g->setRowSelect(true);
+        g->setDataSource(&src);
+    }
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    d->next();
+    const auto currentRowColour = [](TrDBGrid *g) {
+        const QModelIndex cell = g->model()->index(g->currentIndex().row(), 1);
+        const QRect r = g->visualRect(cell);
+        QApplication::processEvents();
+        return g->viewport()->grab(r).toImage().pixelColor(r.width() - 3, r.height() / 2);
+    };
+    grid->setFocus();
+    QVERIFY(grid->hasFocus());
+    const QColor strong = grid->palette().color(QPalette::Active, QPalette::Highlight);
+    QCOMPARE(currentRowColour(grid), strong);
+    QVERIFY(currentRowColour(other) != strong);
+    other->setFocus();
+    QCOMPARE(currentRowColour(other), strong);
+    QVERIFY(currentRowColour(grid) != strong);
 }
 
 void TestDBGrid::shouldRunOnlyOwnDoubleClickHandler()
