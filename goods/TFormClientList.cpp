@@ -16,6 +16,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -198,7 +200,18 @@ void TFormClientList::buildLayout()
     goodsLayout->addWidget(Panel4);
     goodsLayout->addWidget(DBGrid3, 1);
     Splitter3->addWidget(goods);
-    Splitter3->addWidget(buildStatePanel(Splitter3));
+    // The good's figures scroll when the window is lower than they are, instead of being
+    // squeezed over one another.
+    auto *stateScroll = new QScrollArea(Splitter3);
+    stateScroll->setObjectName(QStringLiteral("StateScroll"));
+    stateScroll->setFrameShape(QFrame::NoFrame);
+    stateScroll->setWidgetResizable(true);
+    stateScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QWidget *statePanel = buildStatePanel(stateScroll);
+    stateScroll->setWidget(statePanel);
+    stateScroll->setMinimumWidth(statePanel->minimumSizeHint().width() +
+                                 stateScroll->verticalScrollBar()->sizeHint().width());
+    Splitter3->addWidget(stateScroll);
     Splitter3->setStretchFactor(0, 1);
     Splitter3->setStretchFactor(1, 0);
 
