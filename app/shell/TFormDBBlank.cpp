@@ -112,6 +112,21 @@ TFormDBBlank::TFormDBBlank(QWidget *owner, const QString &caption,
     attachDataset(dataset ? dataset : DataSource.dataset());
 }
 
+void TFormDBBlank::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    QWidget *focus = focusWidget();
+    if (focus && focus != BitBtn1 && focus != BitBtn2 && focus != BitBtn3)
+        return; // the dialog chose its first field itself
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (GroupBox1->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+            w->isVisibleTo(this)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
 TFormDBBlank::~TFormDBBlank()
 {
     // A dialog that goes while its record is still being edited discards the changes (a new

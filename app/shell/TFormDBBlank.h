@@ -66,6 +66,8 @@ public:
     void reject() override;
 
 protected:
+    // The focus starts in the first field the user can type into, not on the buttons.
+    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool event(QEvent *event) override;
 

@@ -116,6 +116,7 @@ private slots:
     void shouldPostAndReadAgainOnMainButton_data();
     void shouldPostAndReadAgainOnMainButton();
     void shouldPressMainButtonOnCtrlEnter();
+    void shouldStartInFirstField();
     void shouldAskBeforeDiscardingChanges_data();
     void shouldAskBeforeDiscardingChanges();
     void shouldCloseViewWithOkOnEscape();
@@ -321,6 +322,18 @@ void TestBases::shouldPostAndReadAgainOnMainButton()
     QCOMPARE(m_records->recordCount(), Mode(mode) == Mode::Insert ? 3 : 2);
 }
 
+void TestBases::shouldStartInFirstField()
+{
+    table(QStringLiteral("T_REC"));
+    m_records->edit();
+    RecordDialog dlg(m_records.get());
+    dlg.show();
+    dlg.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QCOMPARE(QApplication::focusWidget(), dlg.Name);
+    m_records->cancel();
+}
+
 void TestBases::shouldPressMainButtonOnCtrlEnter()
 {
     table(QStringLiteral("T_REC"));
@@ -330,6 +343,8 @@ void TestBases::shouldPressMainButtonOnCtrlEnter()
     dlg.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dlg));
     dlg.Name->setFocus();
+    // The dialog opens with its first field's text selected: typing goes after it.
+    QTest::keyClick(dlg.Name, Qt::Key_End);
     QTest::keyClicks(dlg.Name, QStringLiteral("!"));
     QTest::keyClick(dlg.Name, Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
@@ -365,8 +380,10 @@ void TestBases::shouldAskBeforeDiscardingChanges()
     RecordDialog dlg(m_records.get());
     dlg.ConfirmCancel = confirmCancel;
     dlg.show();
-    if (change)
+    if (change) {
+        QTest::keyClick(dlg.Name, Qt::Key_End);
         QTest::keyClicks(dlg.Name, QStringLiteral("-typed"));
+    }
     BoxAnswer seen;
     if (answer)
         answerBox(&seen, QMessageBox::StandardButton(answer));
