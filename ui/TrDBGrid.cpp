@@ -332,17 +332,24 @@ void TrDBGrid::keyPressEvent(QKeyEvent *event)
     QTableView::keyPressEvent(event);
 }
 
+void TrDBGrid::repaintRows()
+{
+    viewport()->update();
+    if (m_fixedView)
+        m_fixedView->viewport()->update();
+}
+
 void TrDBGrid::focusInEvent(QFocusEvent *event)
 {
     QTableView::focusInEvent(event);
     // The current row is drawn in the strong colour only while the grid has the focus.
-    viewport()->update();
+    repaintRows();
 }
 
 void TrDBGrid::focusOutEvent(QFocusEvent *event)
 {
     QTableView::focusOutEvent(event);
-    viewport()->update();
+    repaintRows();
     ds::Dataset *d = dataset();
     if (!m_cancelOnExit || !d || d->state() != ds::DatasetState::Insert || d->isModified())
         return;

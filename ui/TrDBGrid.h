@@ -206,6 +206,8 @@ private:
     TrDBGridModel *m_model = nullptr;
     TrDBGridTitles *m_titles = nullptr;
     TrDBGridIndicator *m_indicator = nullptr;
+    // The rows of the grid and of its fixed columns are drawn again.
+    void repaintRows();
     TrDBGridFixedView *m_fixedView = nullptr;
     TrSetupFields *m_setup = nullptr;
     QString m_regKey;
