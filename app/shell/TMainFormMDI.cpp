@@ -557,6 +557,14 @@ void TMainFormMDI::AddChild(QMdiSubWindow *window)
         return;
     if (window->mdiArea() != MdiArea)
         MdiArea->addSubWindow(window);
+    // A window that chose no size of its own opens over three quarters of the frame's area,
+    // not at the few columns its grid asks for.
+    if (!window->testAttribute(Qt::WA_Resized)) {
+        const QSize area = MdiArea->viewport()->size();
+        const QSize wanted = window->sizeHint().expandedTo(area * 3 / 4).boundedTo(area);
+        if (wanted.isValid() && !wanted.isEmpty())
+            window->resize(wanted);
+    }
     window->show();
     MdiArea->setActiveSubWindow(window);
 }
