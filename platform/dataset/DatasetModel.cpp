@@ -4,6 +4,8 @@
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Dataset.h"
 
+#include <exception>
+
 namespace ds {
 
 class ModelLink : public DataLink
@@ -105,6 +107,7 @@ void DatasetModel::rebuild()
 {
     Busy busy(m_busy);
     beginResetModel();
+    m_errorRaised = false;
     m_columns.clear();
     m_rows.clear();
     if (Dataset *d = dataset()) {
@@ -256,16 +259,31 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     if (!f)
         return {};
     const RowPtr &row = m_rows[index.row()];
-    switch (role) {
-    case Qt::DisplayRole:
-        return f->dataset()->rowText(row, *f, true);
-    case Qt::EditRole:
-        return f->dataset()->rowText(row, *f, false);
-    case Qt::TextAlignmentRole:
-        return int(f->alignment() | Qt::AlignVCenter);
-    case FieldValueRole:
-        return f->dataset()->rowValue(row, *f);
-    default:
+    // A value computed on first reading may fail (a server procedure behind a calculated
+    // field) while a view paints: the cell stays empty and the error is raised again once the
+    // painting is over, where the application's handler shows it; once until the rows are
+    // read again, so that a repaint does not raise it over and over.
+    try {
+        switch (role) {
+        case Qt::DisplayRole:
+            return f->dataset()->rowText(row, *f, true);
+        case Qt::EditRole:
+            return f->dataset()->rowText(row, *f, false);
+        case Qt::TextAlignmentRole:
+            return int(f->alignment() | Qt::AlignVCenter);
+        case FieldValueRole:
+            return f->dataset()->rowValue(row, *f);
+        default:
+            return {};
+        }
+    } catch (...) {
+        if (!m_errorRaised) {
+            m_errorRaised = true;
+            QMetaObject::invokeMethod(
+                const_cast<DatasetModel *>(this),
+                [error = std::current_exception()] { std::rethrow_exception(error); },
+                Qt::QueuedConnection);
+        }
         return {};
     }
 }

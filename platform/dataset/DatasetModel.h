@@ -70,6 +70,8 @@ signals:
 
 private:
     friend class ModelLink;
+    // An error of a value read for a view has been raised since the rows were last read.
+    mutable bool m_errorRaised = false;
     void rebuild();
     void syncRows();
     void onDataSetChanged();

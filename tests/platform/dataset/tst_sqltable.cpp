@@ -5,6 +5,7 @@
 
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/DatabaseError.h"
+#include "platform/dataset/DatasetModel.h"
 #include "platform/dataset/MemTable.h"
 #include "platform/dataset/SqlTable.h"
 #include "platform/dataset/StoredProc.h"
@@ -747,6 +748,18 @@ void TestSqlTable::shouldComputeDeferredFieldsOfRowsLookedAtOnly()
     t.first();
     QCOMPARE(t.fieldByName("ID")->asInteger(), 0);
     QVERIFY_THROWS_EXCEPTION(std::exception, t.fieldByName("Figure")->value());
+    // A view reading that figure while it paints gets an empty cell, not the exception (the
+    // model raises it again after the painting; gone with the model here).
+    {
+        DataSource source(&t);
+        DatasetModel model;
+        model.setDataSource(&source);
+        const QModelIndex cell = model.index(0, 2);
+        QCOMPARE(model.data(cell, Qt::DisplayRole).toString(), QString());
+        QCOMPARE(model.data(cell, ds::DatasetModel::FieldValueRole), QVariant());
+        QCOMPARE(model.data(model.index(0, 0), Qt::DisplayRole).toString(), QStringLiteral("0"));
+    }
+    QCoreApplication::processEvents();
 }
 
 void TestSqlTable::shouldComputeFieldsThroughProcedureForEveryRowRead()
