@@ -5,6 +5,7 @@
 #include "data/TDM1.h"
 #include "goods/FindGood.h"
 #include "moving/MovingBeep.h"
+#include "moving/MovingControls.h"
 #include "moving/MovingPrice.h"
 #include "platform/controls/DBCalcEdit.h"
 #include "platform/controls/DBDateEdit.h"
@@ -25,27 +26,6 @@
 #include <cmath>
 
 namespace {
-
-ctl::NumberEdit *numberEdit(const char *name, QWidget *parent)
-{
-    auto *edit = new ctl::NumberEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setDecimals(0);
-    edit->setDisplayFormat(QStringLiteral("#"));
-    edit->setMaximumWidth(90);
-    return edit;
-}
-
-QLabel *valueText(const char *name, QWidget *parent, Qt::Alignment alignment = Qt::AlignLeft)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(alignment | Qt::AlignVCenter);
-    label->setFrameShape(QFrame::StyledPanel);
-    label->setMinimumWidth(90);
-    return label;
-}
 
 QVariant fieldValue(const ds::Dataset &d, const char *name)
 {
@@ -89,15 +69,15 @@ void TFormMoving::buildControls()
     GroupLayout->addLayout(grid);
     int row = 0;
 
-    Client = numberEdit("Client", GroupBox1);
-    StaticText1 = valueText("StaticText1", GroupBox1);
+    Client = NewNumberEdit("Client", GroupBox1);
+    StaticText1 = NewValueText("StaticText1", GroupBox1);
     grid->addWidget(LabelFor(QStringLiteral("&Комитент:"), Client, GroupBox1), row, 0);
     grid->addWidget(Client, row, 1);
     grid->addWidget(StaticText1, row, 2, 1, 3);
     ++row;
 
-    Good = numberEdit("Good", GroupBox1);
-    StaticText4 = valueText("StaticText4", GroupBox1);
+    Good = NewNumberEdit("Good", GroupBox1);
+    StaticText4 = NewValueText("StaticText4", GroupBox1);
     FindButton = new QPushButton(QStringLiteral("..."), GroupBox1);
     FindButton->setObjectName(QStringLiteral("FindButton"));
     FindButton->setToolTip(QStringLiteral("Поиск товара"));
@@ -143,13 +123,13 @@ void TFormMoving::buildControls()
     DBEdit1->setDataSource(&DataSource);
     // The quantity is shown and written positive; the server signs it by the operation.
     DBEdit1->setDataField(viewMode() ? QStringLiteral("AbsAmount") : QStringLiteral("AMOUNT"));
-    StaticText5 = valueText("StaticText5", GroupBox1);
+    StaticText5 = NewValueText("StaticText5", GroupBox1);
     StaticText5->setFrameShape(QFrame::NoFrame);
     grid->addWidget(LabelFor(QStringLiteral("Ко&личество:"), DBEdit1, GroupBox1), row, 0);
     grid->addWidget(DBEdit1, row, 1);
     grid->addWidget(StaticText5, row, 2);
     grid->addWidget(new QLabel(QStringLiteral("Имеется"), GroupBox1), row, 3, Qt::AlignRight);
-    AllAmount = valueText("AllAmount", GroupBox1, Qt::AlignRight);
+    AllAmount = NewValueText("AllAmount", GroupBox1, Qt::AlignRight);
     grid->addWidget(AllAmount, row, 4);
     ++row;
 
@@ -164,7 +144,7 @@ void TFormMoving::buildControls()
     grid->addWidget(LabelFor(QStringLiteral("&Цена:"), DBCalcEdit1, GroupBox1), row, 0);
     grid->addWidget(DBCalcEdit1, row, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Стоимость:"), GroupBox1), row, 3, Qt::AlignRight);
-    Sum = valueText("Sum", GroupBox1, Qt::AlignRight);
+    Sum = NewValueText("Sum", GroupBox1, Qt::AlignRight);
     grid->addWidget(Sum, row, 4);
     ++row;
 

@@ -1,9 +1,11 @@
 #include "moving/TFormQuickMove.h"
 
+#include "app/shell/LabelFor.h"
 #include "app/shell/ShowError.h"
 #include "data/TDM1.h"
 #include "goods/FindGood.h"
 #include "moving/MovingBeep.h"
+#include "moving/MovingControls.h"
 #include "moving/MovingPrice.h"
 #include "platform/controls/DBNumberEdit.h"
 #include "platform/controls/DBText.h"
@@ -20,34 +22,6 @@
 #include <QPushButton>
 
 namespace {
-
-QLabel *labelFor(const QString &text, QWidget *buddy, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    return label;
-}
-
-ctl::NumberEdit *numberEdit(const char *name, QWidget *parent)
-{
-    auto *edit = new ctl::NumberEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setDecimals(0);
-    edit->setDisplayFormat(QStringLiteral("#"));
-    edit->setMaximumWidth(90);
-    return edit;
-}
-
-QLabel *valueText(const char *name, QWidget *parent, Qt::Alignment alignment = Qt::AlignLeft)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(alignment | Qt::AlignVCenter);
-    label->setFrameShape(QFrame::StyledPanel);
-    label->setMinimumWidth(90);
-    return label;
-}
 
 ctl::DBText *dataText(const char *name, ds::DataSource *source, const char *field, QWidget *parent)
 {
@@ -105,18 +79,18 @@ void TFormQuickMove::buildControls()
 
     Code = new QLineEdit(GroupBox1);
     Code->setObjectName(QStringLiteral("Code"));
-    grid->addWidget(labelFor(QStringLiteral("&Код товара:"), Code, GroupBox1), row, 0);
+    grid->addWidget(LabelFor(QStringLiteral("&Код товара:"), Code, GroupBox1), row, 0);
     grid->addWidget(Code, row, 1, 1, 2);
     ++row;
 
-    Client = numberEdit("Client", GroupBox1);
-    StaticText1 = valueText("StaticText1", GroupBox1);
-    grid->addWidget(labelFor(QStringLiteral("Ко&митент:"), Client, GroupBox1), row, 0);
+    Client = NewNumberEdit("Client", GroupBox1);
+    StaticText1 = NewValueText("StaticText1", GroupBox1);
+    grid->addWidget(LabelFor(QStringLiteral("Ко&митент:"), Client, GroupBox1), row, 0);
     grid->addWidget(Client, row, 1);
     grid->addWidget(StaticText1, row, 2, 1, 3);
     ++row;
 
-    Good = numberEdit("Good", GroupBox1);
+    Good = NewNumberEdit("Good", GroupBox1);
     StaticText4 = dataText("StaticText4", &DataSource, "GoodLookup", GroupBox1);
     StaticText4->setPrefix(QStringLiteral(" "));
     FindButton = new QPushButton(QStringLiteral("..."), GroupBox1);
@@ -124,7 +98,7 @@ void TFormQuickMove::buildControls()
     FindButton->setToolTip(QStringLiteral("Поиск товара"));
     FindButton->setAutoDefault(false);
     FindButton->setMaximumWidth(30);
-    grid->addWidget(labelFor(QStringLiteral("&Товар:"), Good, GroupBox1), row, 0);
+    grid->addWidget(LabelFor(QStringLiteral("&Товар:"), Good, GroupBox1), row, 0);
     grid->addWidget(Good, row, 1);
     grid->addWidget(StaticText4, row, 2, 1, 2);
     grid->addWidget(FindButton, row, 4);
@@ -141,13 +115,13 @@ void TFormQuickMove::buildControls()
     DBEdit1->setDecimals(3);
     DBEdit1->setDataSource(&DataSource);
     DBEdit1->setDataField(QStringLiteral("AMOUNT"));
-    StaticText5 = valueText("StaticText5", GroupBox1);
+    StaticText5 = NewValueText("StaticText5", GroupBox1);
     StaticText5->setFrameShape(QFrame::NoFrame);
-    grid->addWidget(labelFor(QStringLiteral("Ко&личество:"), DBEdit1, GroupBox1), row, 0);
+    grid->addWidget(LabelFor(QStringLiteral("Ко&личество:"), DBEdit1, GroupBox1), row, 0);
     grid->addWidget(DBEdit1, row, 1);
     grid->addWidget(StaticText5, row, 2);
     grid->addWidget(new QLabel(QStringLiteral("Имеется"), GroupBox1), row, 3, Qt::AlignRight);
-    AllAmount = valueText("AllAmount", GroupBox1, Qt::AlignRight);
+    AllAmount = NewValueText("AllAmount", GroupBox1, Qt::AlignRight);
     grid->addWidget(AllAmount, row, 4);
     ++row;
 
@@ -157,7 +131,7 @@ void TFormQuickMove::buildControls()
     grid->addWidget(new QLabel(QStringLiteral("Цена:"), GroupBox1), row, 0);
     grid->addWidget(DBText2, row, 1);
     grid->addWidget(new QLabel(QStringLiteral("Стоимость:"), GroupBox1), row, 3, Qt::AlignRight);
-    Sum = valueText("Sum", GroupBox1, Qt::AlignRight);
+    Sum = NewValueText("Sum", GroupBox1, Qt::AlignRight);
     grid->addWidget(Sum, row, 4);
     grid->setColumnStretch(2, 1);
 
