@@ -229,22 +229,7 @@ ds::Dataset *TFormMoving::goods() const
     return DM1 ? &DM1->Good : nullptr;
 }
 
-void TFormMoving::showEvent(QShowEvent *event)
-{
-    TFormDBBlank::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    // The showing runs once the creator has narrowed the operations, as the price proposal
-    // reads the operation.
-    try {
-        formShow();
-    } catch (...) {
-        HandleException();
-    }
-}
-
-void TFormMoving::formShow()
+void TFormMoving::FormShow()
 {
     ds::Dataset *d = dataset();
     if (!d || !DM1 || !d->isActive())

@@ -73,12 +73,13 @@ public:
     void BitBtn1Click() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    // The showing runs once the creator has narrowed the operations (the price proposal and
+    // the sale-or-return choice read the operation).
+    void FormShow() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildControls();
-    void formShow();
     void updatePriceLock();
     bool isInserting() const;
     ds::Dataset *goods() const;
@@ -87,5 +88,4 @@ private:
     QVariant m_chosenGood;
     double m_valueOnEntry = 0;
     bool m_clientFound = false;
-    bool m_shown = false;
 };

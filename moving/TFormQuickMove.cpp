@@ -165,22 +165,7 @@ void TFormQuickMove::setField(const char *name, const QVariant &value)
         d->fieldByName(QLatin1String(name))->setValue(value);
 }
 
-void TFormQuickMove::showEvent(QShowEvent *event)
-{
-    TFormDBBlank::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    // The entry starts once the creator has narrowed the operations to the kind: the current
-    // operation tells a sale.
-    try {
-        formShow();
-    } catch (...) {
-        HandleException();
-    }
-}
-
-void TFormQuickMove::formShow()
+void TFormQuickMove::FormShow()
 {
     ++m_entries;
     Code->clear();
@@ -372,7 +357,7 @@ void TFormQuickMove::startNextEntry()
     ds::Dataset *d = dataset();
     d->insert();
     attachDataset(d);
-    formShow();
+    FormShow();
 }
 
 bool TFormQuickMove::eventFilter(QObject *watched, QEvent *event)

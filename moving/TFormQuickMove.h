@@ -70,12 +70,13 @@ signals:
     void entryStarted(int entry);
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    // The showing runs once the creator has narrowed the operations (the price proposal and
+    // the sale-or-return choice read the operation).
+    void FormShow() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildControls();
-    void formShow();
     void startNextEntry();
     void clearGood();
     void setField(const char *name, const QVariant &value);
@@ -86,5 +87,4 @@ private:
     int m_saved = 0;
     double m_valueOnEntry = 0;
     bool m_clientFound = false;
-    bool m_shown = false;
 };

@@ -115,15 +115,24 @@ TFormDBBlank::TFormDBBlank(QWidget *owner, const QString &caption,
 void TFormDBBlank::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // A dialog that chose its first field itself keeps it.
     QWidget *focus = focusWidget();
-    if (focus && focus != BitBtn1 && focus != BitBtn2 && focus != BitBtn3)
-        return; // the dialog chose its first field itself
-    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
-        if (GroupBox1->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
-            w->isVisibleTo(this)) {
-            w->setFocus(Qt::OtherFocusReason);
-            return;
+    if (!focus || focus == BitBtn1 || focus == BitBtn2 || focus == BitBtn3) {
+        for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+            if (GroupBox1->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+                w->isVisibleTo(this)) {
+                w->setFocus(Qt::OtherFocusReason);
+                break;
+            }
         }
+    }
+    if (m_shown)
+        return;
+    m_shown = true;
+    try {
+        FormShow();
+    } catch (...) {
+        HandleException();
     }
 }
 

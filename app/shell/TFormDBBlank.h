@@ -66,13 +66,18 @@ public:
     void reject() override;
 
 protected:
-    // The focus starts in the first field the user can type into, not on the buttons.
+    // The focus starts in the first field the user can type into, not on the buttons; the
+    // first show then runs FormShow.
     void showEvent(QShowEvent *event) override;
+    // Runs once, when the dialog is first shown (after its creator has set it up); an error
+    // goes to the error handler.
+    virtual void FormShow() {}
     void keyPressEvent(QKeyEvent *event) override;
     bool event(QEvent *event) override;
 
 private:
     bool confirmDiscard();
 
+    bool m_shown = false;
     Gender m_gender = Gender::Masculine;
 };
