@@ -57,6 +57,8 @@ ModalWatcher::ModalWatcher(int answer) : answer(answer)
                 box->reject();
         } else if (qobject_cast<TrPasswordDlg *>(w)) {
             // Logins are answered by the tests themselves.
+        } else if (!this->closeDialogs) {
+            // Left to the test.
         } else if (auto *dlg = qobject_cast<QDialog *>(w)) {
             seen << QString::fromLatin1(w->metaObject()->className());
             dlg->reject();

@@ -47,6 +47,8 @@ public:
     // class name for anything else.
     QStringList seen;
     int answer = 0;
+    // Whether other dialogs are closed too (off: record dialogs are left to the test).
+    bool closeDialogs = true;
 
 private:
     QTimer m_timer;

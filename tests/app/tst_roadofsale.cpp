@@ -11,7 +11,6 @@
 #include "app/shell/TFormDBBlank.h"
 #include "app/shell/TFormMDI.h"
 #include "app/shell/TrApplication.h"
-#include "app/shell/TrFormErrorMes.h"
 #include "data/TDM1.h"
 #include "data/WorkDate.h"
 #include "goods/TFormClient.h"
@@ -58,33 +57,6 @@ void TestRoadOfSale::initTestCase()
 }
 
 namespace {
-
-// Closes the error windows and message boxes that come up, remembering what they said; the
-// record dialogs are left to the test.
-class ErrorWatcher
-{
-public:
-    ErrorWatcher()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget *w = QApplication::activeModalWidget();
-            if (!w || !w->isVisible())
-                return;
-            if (auto *error = qobject_cast<TrFormErrorMes *>(w)) {
-                seen << error->LMessage->text();
-                error->accept();
-            } else if (auto *box = qobject_cast<QMessageBox *>(w)) {
-                seen << box->text();
-                box->reject();
-            }
-        });
-        m_timer.start(20);
-    }
-    QStringList seen;
-
-private:
-    QTimer m_timer;
-};
 
 // Types a text key by key as a keyboard does, Cyrillic letters included.
 void typeText(QWidget *editor, const QString &text)
@@ -135,7 +107,10 @@ void TestRoadOfSale::shouldSellAGoodEnteredThroughTheWindows()
     QVERIFY(QTest::qWaitForWindowExposed(main));
     TDM1 *dm = session->dataModule();
     QVERIFY(dm && dm->Tarn.isConnected());
-    ErrorWatcher errors;
+    // Error windows and message boxes are closed and remembered; the record dialogs are the
+    // test's.
+    ModalWatcher errors;
+    errors.closeDialogs = false;
 
     // The consignor window.
     main->AClient->trigger();
