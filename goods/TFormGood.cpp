@@ -445,7 +445,7 @@ void TFormGood::BitBtn1Click()
         if (m_newGood) {
             // The server's key came back with the post; the goods are read again once the
             // good is committed, since reading goes through a transaction of its own.
-            postReceipt(good->value(QStringLiteral("GOODID")));
+            postReceipt(good->postedValue(QStringLiteral("GOODID")));
             movingPosted = true;
         }
         db.commit();

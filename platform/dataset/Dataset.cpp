@@ -358,6 +358,7 @@ void Dataset::close()
         events.beforeClose(*this);
     m_state = DatasetState::Inactive;
     m_editRow.reset();
+    m_lastPosted.reset();
     m_oldRow.reset();
     m_modified = false;
     m_rows.clear();

@@ -192,6 +192,10 @@ public:
     // Grows with every change of the data (open, close, post, delete, refresh): lookup caches
     // built over this dataset compare it.
     quint64 dataVersion() const { return m_dataVersion; }
+    // A field's value in the record the last post wrote, as the server stored it (keys it
+    // assigned come back with the post): what a caller writing dependent rows takes, whatever
+    // row the dataset stands on since.
+    QVariant postedValue(const QString &fieldName) const;
     QList<DataSource *> dataSources() const;
 
 protected:
@@ -331,6 +335,7 @@ private:
     int findInBuffer(const RowPtr &row) const;
     void reloadKeeping(const RowPtr &current, bool keepWhole);
     void repositionPosted();
+    int orderPosition(const Row &row) const;
     bool matchesValues(const Row &row, const QList<Field *> &fields, const QVariantList &values,
                        LocateOptions options) const;
     bool applyMasterValues(bool force);
@@ -348,6 +353,7 @@ private:
     bool m_atStart = true;                  // no rows exist before m_rows[0]
     bool m_atEnd = true;                    // no rows exist after the last buffered row
     RowPtr m_editRow;                       // the record being edited or inserted
+    RowPtr m_lastPosted;                    // the record the last post wrote
     RowPtr m_oldRow;                        // the buffer row being edited
     Row *m_tempRow = nullptr;               // row of the CalcFields / Filter state
     mutable const Row *m_viewRow = nullptr; // row read by rowText

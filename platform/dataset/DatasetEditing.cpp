@@ -157,6 +157,7 @@ void Dataset::post()
     m_oldRow.reset();
     m_modified = false;
     m_state = DatasetState::Browse; // the state event follows the repositioning
+    m_lastPosted = m_rows[m_cur];
     repositionPosted();
     if (moreUnread)
         sourceRowsChanged();
@@ -165,8 +166,31 @@ void Dataset::post()
         events.afterPost(*this);
 }
 
+// Where a row belongs among the buffered rows by the order (and the key behind it).
+int Dataset::orderPosition(const Row &row) const
+{
+    int lo = 0, hi = int(m_rows.size());
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        int c = compareByOrder(*m_rows[mid], row);
+        if (c == 0) {
+            const QVariantList a = orderKey(*m_rows[mid]), b = orderKey(row);
+            for (int i = 0; i < qMin(a.size(), b.size()) && c == 0; ++i)
+                c = compareValues(a[i], b[i]);
+        }
+        if (c <= 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
 // After a post the record takes its place in the order; when that place lies outside the rows
-// read so far, the buffer is re-read around it.
+// read so far, the buffer is re-read around it. A row posted inside a transaction that is not
+// committed yet is not seen by the re-read (reading goes through a transaction of its own): it
+// then takes its place among the rows read, so the dataset stands on the record it posted and
+// not on whatever row the re-read began with.
 void Dataset::repositionPosted()
 {
     const RowPtr row = m_rows[m_cur];
@@ -178,24 +202,7 @@ void Dataset::repositionPosted()
     const int oldCur = m_cur;
     // Where would it stand among the other buffered rows?
     m_rows.removeAt(m_cur);
-    int pos = 0;
-    {
-        int lo = 0, hi = int(m_rows.size());
-        while (lo < hi) {
-            const int mid = (lo + hi) / 2;
-            int c = compareByOrder(*m_rows[mid], *row);
-            if (c == 0) {
-                const QVariantList a = orderKey(*m_rows[mid]), b = orderKey(*row);
-                for (int i = 0; i < qMin(a.size(), b.size()) && c == 0; ++i)
-                    c = compareValues(a[i], b[i]);
-            }
-            if (c <= 0)
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
-        pos = lo;
-    }
+    const int pos = orderPosition(*row);
     const bool inside = (pos > 0 || m_atStart) && (pos < m_rows.size() || m_atEnd);
     if (inside) {
         m_rows.insert(pos, row);
@@ -208,14 +215,28 @@ void Dataset::repositionPosted()
     m_cur = qMin(pos, int(m_rows.size()) - 1);
     if (canSeek()) {
         resetWindow(Anchor::AtKey, orderKey(*row));
-        const int i = findInBuffer(row);
-        m_cur = i >= 0 ? i : (m_rows.isEmpty() ? -1 : 0);
-        if (i >= 0)
+        int i = findInBuffer(row);
+        if (i >= 0) {
             m_rows[i] = row; // keep the object (bookmarks taken while editing)
+        } else {
+            i = orderPosition(*row);
+            m_rows.insert(i, row);
+            if (m_rows.size() == 1)
+                m_atStart = m_atEnd = true;
+            dataEvent(DataEvent::DataSetChange);
+        }
+        m_cur = i;
     } else {
         dataEvent(DataEvent::DataSetChange);
     }
     m_bof = m_eof = false;
+}
+
+QVariant Dataset::postedValue(const QString &fieldName) const
+{
+    if (!m_lastPosted)
+        raiseError(tr("Набор данных '%1' не сохранял записей.").arg(objectName()));
+    return m_lastPosted->values.value(fieldByName(fieldName)->index());
 }
 
 void Dataset::cancel()

@@ -110,6 +110,9 @@ private slots:
     void shouldShowFirstReceiptOfExistingGoodAndLeaveIt();
     void shouldStoreNewGoodWithReceiptMovement_data();
     void shouldStoreNewGoodWithReceiptMovement();
+    void shouldBookReceiptToNewGoodWhateverTheGoodsCount_data();
+    void shouldBookReceiptToNewGoodWhateverTheGoodsCount();
+    void shouldStandOnNewConsignorAmongMany();
     void shouldChainNewGoodsThroughDataModule();
     void shouldStoreNothingWhenReceiptCannotBeStored();
 
@@ -580,6 +583,77 @@ void TestGoodDialogs::shouldStoreNewGoodWithReceiptMovement()
     QCOMPARE(good.state(), ds::DatasetState::Browse);
     QCOMPARE(good.fieldByName(QStringLiteral("GOODID"))->asInteger(), goodId.toInt());
     QCOMPARE(good.fieldByName(QStringLiteral("InAmount"))->asFloat(), 2.0);
+}
+
+void TestGoodDialogs::shouldBookReceiptToNewGoodWhateverTheGoodsCount_data()
+{
+    // The goods are read 50 at a time: a new good beyond the rows read must still get its
+    // receipt, with the goods standing on it afterwards.
+    QTest::addColumn<int>("goods");
+    for (int n : {49, 50, 51, 200})
+        QTest::newRow(qPrintable(QString::number(n))) << n;
+}
+
+void TestGoodDialogs::shouldBookReceiptToNewGoodWhateverTheGoodsCount()
+{
+    QFETCH(int, goods);
+    ShopDb &shop = m_bed->shop();
+    shop.addClient(15, QStringLiteral("Петров Петр"), QStringLiteral("1"));
+    const int invoice = shop.addInvoice(15, 1, QDate(2024, 3, 1));
+    for (int i = 1; i <= goods; ++i) {
+        const int id = shop.addGood(15, invoice, i, QStringLiteral("Товар %1").arg(i), 20);
+        shop.addMove(id, shop.receiptOp(), QDate(2024, 3, 1), shop.mainDepart(), 1, 10);
+    }
+    m_bed->connect(kWorkDate);
+    standOnClient(15);
+    m_bed->dm().hooks().recordDialogs.clear();
+    auto dlg = newGoodDialog();
+    typeInto(dlg->DBEdit1, QStringLiteral("утюг"));
+    typeInto(dlg->DBEdit2, QStringLiteral("3"));
+    typeInto(dlg->Price, QStringLiteral("250"));
+    dlg->BitBtn1->click();
+    QCOMPARE(dlg->result(), int(QDialog::Accepted));
+
+    const QVariant goodId =
+        shop.value(QStringLiteral("select GOODID from GOOD where CLIENT = 15 and NAME = 'Утюг'"));
+    QVERIFY(!goodId.isNull());
+    QCOMPARE(ShopDb::text(shop.query(
+                 QStringLiteral("select AMOUNT, PRICE from MOVING where GOOD = ?"), {goodId})),
+             ShopDb::text(QVariantList{3, 250}));
+    // Every other good still has its one receipt of 1 at 10 and nothing more.
+    QCOMPARE(countOf(QStringLiteral("select count(*) from MOVING m join GOOD g on g.GOODID = "
+                                    "m.GOOD where g.NAME <> 'Утюг'")),
+             goods);
+    QCOMPARE(countOf(QStringLiteral("select count(*) from MOVING where PRICE <> 10 and GOOD <> ?"),
+                     {goodId}),
+             0);
+    ds::Dataset &good = m_bed->dm().Good;
+    QCOMPARE(good.fieldByName(QStringLiteral("GOODID"))->asInteger(), goodId.toInt());
+    QCOMPARE(good.fieldByName(QStringLiteral("NAME"))->asString(), QStringLiteral("Утюг"));
+}
+
+void TestGoodDialogs::shouldStandOnNewConsignorAmongMany()
+{
+    ShopDb &shop = m_bed->shop();
+    for (int i = 1; i <= 200; ++i)
+        shop.addClient(i, QStringLiteral("Комитент %1").arg(i, 3, 10, QLatin1Char('0')));
+    m_bed->connect(kWorkDate);
+    RegisterGoodsDialogs(m_bed->dm());
+    ds::Dataset &client = m_bed->dm().Client;
+    QVERIFY(client.locate(QStringLiteral("ID"), 100));
+    // Through the data module, as the frame's insert command does: the dialog comes up, the
+    // new consignor is saved, and the consignors stand on him, not on the first one.
+    whenModal<TFormClient>([](TFormClient *dlg) {
+        typeInto(dlg->DBEdit1, QStringLiteral("Яковлев Яков"));
+        dlg->BitBtn1->click();
+    });
+    client.insert();
+    const int id =
+        shop.value(QStringLiteral("select ID from CLIENT where NAME = 'Яковлев Яков'")).toInt();
+    QCOMPARE(id, 201);
+    QCOMPARE(client.fieldByName(QStringLiteral("ID"))->asInteger(), id);
+    QCOMPARE(client.fieldByName(QStringLiteral("NAME"))->asString(),
+             QStringLiteral("Яковлев Яков"));
 }
 
 void TestGoodDialogs::shouldChainNewGoodsThroughDataModule()

@@ -84,6 +84,8 @@ private slots:
     void shouldKeepCurrentRecordWhenOrderChanges();
     void shouldFindBookmarkedRecordAfterRereading();
     void shouldTakeServerKeyOnInsertAndPlaceRowInOrder();
+    void shouldStandOnRowPostedInOpenTransaction_data();
+    void shouldStandOnRowPostedInOpenTransaction();
     void shouldWriteChangedColumnsAndTakeStoredValues();
     void shouldRefuseUpdateOfRowChangedByAnotherUser_data();
     void shouldRefuseUpdateOfRowChangedByAnotherUser();
@@ -328,6 +330,46 @@ void TestSqlTable::shouldTakeServerKeyOnInsertAndPlaceRowInOrder()
     QVERIFY(m->fieldByName("MEAID")->asInteger() > key);
     m->next();
     QVERIFY(m->eof());
+}
+
+void TestSqlTable::shouldStandOnRowPostedInOpenTransaction_data()
+{
+    // Where the new row falls among the rows read (a page is 50): inside them, just past the
+    // last one read, and far beyond them in a table of many pages.
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("newId");
+    QTest::newRow("inside the rows read") << 49 << 50;
+    QTest::newRow("just past a full page") << 50 << 51;
+    QTest::newRow("after the last of many pages") << 200 << 201;
+    QTest::newRow("between rows of a later page") << 200 << 0; // 0: id 1000, key after 200
+}
+
+void TestSqlTable::shouldStandOnRowPostedInOpenTransaction()
+{
+    QFETCH(int, rows);
+    QFETCH(int, newId);
+    TempDatabase tdb(QStringLiteral("posted"));
+    makeNumbers(tdb, rows);
+    auto t = openTable(tdb.db(), QStringLiteral("T"), QStringLiteral("NAME"));
+    t->first();
+    const int id = newId ? newId : 1000;
+    // The read transaction cannot see a row of a transaction still open: the dataset still
+    // stands on the row it posted, with the values the post wrote.
+    tdb.db().beginTransaction();
+    t->insert();
+    t->fieldByName(QStringLiteral("ID"))->setValue(id);
+    t->fieldByName(QStringLiteral("NAME"))->setValue(QStringLiteral("Name %1").arg(id));
+    t->post();
+    QCOMPARE(idOf(*t), id);
+    QCOMPARE(t->postedValue(QStringLiteral("ID")).toInt(), id);
+    QCOMPARE(t->fieldByName(QStringLiteral("NAME"))->asString(), QStringLiteral("Name %1").arg(id));
+    tdb.db().commit();
+    t->refresh();
+    QCOMPARE(idOf(*t), id);
+    // Neighbours in the order are there on both sides.
+    QList<int> ids = allIds(*t);
+    QCOMPARE(ids.size(), rows + 1);
+    QVERIFY(ids.contains(id));
 }
 
 void TestSqlTable::shouldWriteChangedColumnsAndTakeStoredValues()
