@@ -14,6 +14,7 @@
 #include "platform/errors/AbortError.h"
 #include "platform/registry/AppRegKey.h"
 #include "ui/TrDBActions.h"
+#include "ui/TrPasswordDlg.h"
 
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -196,6 +197,7 @@ void TMainForm::Open1Click(QObject *sender)
 
     dm->DBConnect.setRegKey(registry::AppSettingsKey());
     dm->DBConnect.setDrivers(QStringLiteral("INTRBASE"));
+    dm->DBConnect.setCredentialPrompt(TrPasswordDlg::prompt);
     if (!dm->DBConnect.Execute())
         return;
     if (startUp) {

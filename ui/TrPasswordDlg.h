@@ -26,6 +26,9 @@ public:
     explicit TrPasswordDlg(TrDBConnect *owner, QWidget *parent = nullptr);
     ~TrPasswordDlg() override;
 
+    // The component's credential prompt: the dialog over its alias and user, modal.
+    static bool prompt(TrDBConnect &connect);
+
     TrDBConnect *owner() const { return m_owner; }
     QString helpFile() const { return QStringLiteral("DERIVO.HLP"); }
     // The parameters of the alias last read by CBAliasChange, as "NAME=value" lines.

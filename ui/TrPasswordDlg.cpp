@@ -1,4 +1,4 @@
-#include "db/TrPasswordDlg.h"
+#include "ui/TrPasswordDlg.h"
 #include "platform/resources/ApplicationTitle.h"
 
 #include "db/DatabaseAliases.h"
@@ -346,8 +346,20 @@ void TrPasswordDlg::OKBtnClick()
                 EditUser->setFocus();
             }
         }
-        m_owner->reportError(error);
+        if (!m_owner->reportError(error))
+            QMessageBox::critical(this, ApplicationTitle(), TrDBConnect::errorText(error));
         if (!again)
             reject();
     }
+}
+
+bool TrPasswordDlg::prompt(TrDBConnect &connect)
+{
+    TrPasswordDlg dlg(&connect);
+    dlg.CBAlias->setEnabled(connect.aliasEnabled());
+    dlg.selectAlias(connect.alias());
+    dlg.EditUser->setEnabled(connect.userEnabled());
+    if (!connect.user().isEmpty())
+        dlg.EditUser->setText(connect.user());
+    return dlg.exec() == QDialog::Accepted;
 }
