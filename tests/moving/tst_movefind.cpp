@@ -120,7 +120,7 @@ void TestMoveFind::initTestCase()
 void TestMoveFind::init()
 {
     m_shop = std::make_unique<MoveListTestShop>(QStringLiteral("movefind"));
-    ShowMoveList(0, false);
+    ShowMoveList(JournalKind::WorkingDay, false);
     m_journal = MoveListWindow();
     QVERIFY(m_journal);
     QTRY_COMPARE(m_shop->frame().activeChild(), m_journal);
@@ -449,7 +449,7 @@ void TestMoveFind::shouldPressFindButtonWhileSelectionIsActive()
 
     // A journal of one good's sales also counts as a selection once the dialog closes.
     s.makeCurrent(1, 1);
-    ShowMoveList(2, true);
+    ShowMoveList(JournalKind::Sales, true);
     d = openDialog();
     d->close();
     QVERIFY(button->isChecked());

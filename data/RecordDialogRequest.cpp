@@ -1,4 +1,4 @@
-#include "data/DataModuleHooks.h"
+#include "data/RecordDialogRequest.h"
 
 QString GenderWord(Gender gender)
 {
