@@ -179,6 +179,8 @@ private slots:
     void shouldAlignTheDigitsUnderTheBars_data();
     void shouldAlignTheDigitsUnderTheBars();
 
+    void shouldLeaveOutTheDigitsUnlessAsked();
+
     void shouldChooseSymbologyByBarType_data();
     void shouldChooseSymbologyByBarType();
 
@@ -694,6 +696,18 @@ void tst_barcode::shouldAlignTheDigitsUnderTheBars()
         QVERIFY(qAbs(textRight - barsRight) <= oneMm);
     else
         QVERIFY(qAbs((textLeft + textRight) / 2 - (barsLeft + barsRight) / 2) <= oneMm);
+}
+
+void tst_barcode::shouldLeaveOutTheDigitsUnlessAsked()
+{
+    const EncodedSymbol symbol = Encoder::encode(Symbology::Ean13, "400638133393");
+    BarcodeStyle style = labelStyle(0.2, 10);
+    style.showText = false;
+    const Drawing d = draw(symbol, style);
+    QCOMPARE(d.areaMm.height(), 10.0);
+    for (int y = toPixel(MarginMm + 10) + 1; y < d.image.height(); ++y)
+        for (int x = 0; x < d.image.width(); ++x)
+            QVERIFY(!isDark(d.image.pixel(x, y)));
 }
 
 void tst_barcode::shouldChooseSymbologyByBarType_data()
