@@ -295,14 +295,16 @@ std::shared_ptr<PreparedReport> ReportFile::fromBytes(const QByteArray &bytes, c
     for (int i = 0; i < kMagic.size(); ++i)
         header.u8();
     const quint32 version = header.u32();
+    // A version far beyond ours is no version at all but damage.
+    constexpr quint32 kLastPlausibleVersion = 1000;
+    if (version == 0 || version > kLastPlausibleVersion)
+        damaged(name);
     if (version > kVersion)
         throw ReportError(ReportError::NewerVersion,
                           QStringLiteral("Файл отчета «%1» сохранен более новой версией "
                                          "программы (формат %2) и не может быть загружен.")
                               .arg(name)
                               .arg(version));
-    if (version == 0)
-        damaged(name);
     const quint32 length = header.u32();
     if (qint64(length) != bytes.size() - kHeaderBytes)
         damaged(name);
@@ -417,8 +419,12 @@ std::shared_ptr<PreparedReport> ReportFile::fromBytes(const QByteArray &bytes, c
                 drawing.rect = read.rect();
                 const QByteArray data = r.bytes();
                 auto picture = std::make_shared<QPicture>();
-                if (!data.isEmpty())
+                if (!data.isEmpty()) {
                     picture->setData(data.constData(), uint(data.size()));
+                    // A drawing that does not check out has no extent: it would draw nothing.
+                    if (picture->boundingRect().isEmpty())
+                        damaged(name);
+                }
                 drawing.picture = std::move(picture);
                 items.emplace_back(std::in_place_type<DrawingItem>, std::move(drawing));
                 break;
