@@ -6,6 +6,7 @@
 
 #include "app/shell/ErrorIniFile.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPixmap>
 #include <QString>
@@ -141,7 +142,8 @@ public:
     // SaveLog from the applying section's "<LOGGING>".
     QString TranslateDBMessage(const QString &message);
     // A text to show with its escapes decoded, "<MESSAGE>" cut out of the message and the
-    // constants' tokens replaced.
+    // constants' tokens replaced. Bounded however the constants are made: at most 16 384
+    // characters (the rest is cut off) and a bounded number of replacements.
     QString ExpandErrorText(const QString &text, const QString &message) const;
 
     // Appends the entry of the current error to the log (dropped when it cannot be written).
@@ -157,8 +159,14 @@ private:
     QString resolvedIniPath() const;
     QString logEntry() const;
     bool appendLog(const QString &fileName, const QString &entry) const;
+    // What one expansion may still do, shared by the expansions of its constants.
+    struct ExpansionBudget
+    {
+        int replacements;
+        qsizetype characters;
+    };
     QString expand(const QString &text, const QString &message, QStringList &expanding,
-                   int &budget) const;
+                   ExpansionBudget &budget) const;
 
     QString m_caption;
     QString m_iniFile;
@@ -183,4 +191,6 @@ private:
     bool m_translationOpen = false;
     QStringList m_messageSections;
     QStringList m_constantNames;
+    QHash<QString, QString> m_constantIndex; // a constant's name case-folded, to its name
+    qsizetype m_maxConstantNameLength = 0;
 };

@@ -71,6 +71,20 @@ QString explodingConstants(int levels, int fanOut, int wordLength)
     return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
+QString chainedConstants(int count)
+{
+    QString out = QStringLiteral("[<CONSTANTS>]\r\n");
+    for (int i = 0; i < count; ++i)
+        out += QStringLiteral("C%1=x<C%2>\r\n").arg(i).arg(i + 1);
+    return out + QStringLiteral("[Crafted]\r\n<DEFAULT>=<C0>\r\n");
+}
+
+QString openBrackets(int count)
+{
+    return QStringLiteral("[<CONSTANTS>]\r\nC=x\r\n[Crafted]\r\n<DEFAULT>=") +
+           QString(count, QLatin1Char('<')) + QStringLiteral(">\r\n");
+}
+
 QString commentedStatement(int comments)
 {
     QString out = QStringLiteral("select 1\nfrom rdb$database\n");

@@ -24,6 +24,11 @@ QByteArray hugeFile(qint64 bytes);
 // word of `wordLength` characters, and whose section for "Crafted" shows <C0>.
 QString explodingConstants(int levels, int fanOut, int wordLength = 4);
 
+// A translation file of a chain of `count` constants, each holding the next one.
+QString chainedConstants(int count);
+// A translation file whose section for "Crafted" shows `count` "<" before one ">".
+QString openBrackets(int count);
+
 // A script of one statement with `comments` block comments inside it.
 QString commentedStatement(int comments);
 
