@@ -94,4 +94,11 @@ QString commentedStatement(int comments)
     return out + QStringLiteral(";\n");
 }
 
+QString nearTerminators(int length)
+{
+    const QString terminator = QString(31, QLatin1Char('a')) + QLatin1Char('b');
+    return QStringLiteral("SET TERM %1 ;\nselect 1 from ").arg(terminator) +
+           QString(length, QLatin1Char('a')) + terminator;
+}
+
 } // namespace crafted

@@ -31,5 +31,8 @@ QString openBrackets(int count);
 
 // A script of one statement with `comments` block comments inside it.
 QString commentedStatement(int comments);
+// A script whose terminator is 31 letters "a" and a "b", then one word of `length` letters
+// "a": every character starts a near match.
+QString nearTerminators(int length);
 
 } // namespace crafted

@@ -169,6 +169,10 @@ int main(int argc, char *argv[])
          [&] { return translate(folder, crafted::openBrackets(scaled(16000))); }},
         {QStringLiteral("script: one statement with 640 KB of comments"), Expect::Taken, 1000,
          [&] { return split(crafted::commentedStatement(scaled(40960))); }},
+        {QStringLiteral("script: one statement with 6.4 MB of comments"), Expect::Taken, 1000,
+         [&] { return split(crafted::commentedStatement(scaled(409600))); }},
+        {QStringLiteral("script: a word of 640 KB against a terminator of 32 characters"),
+         Expect::Taken, 1000, [&] { return split(crafted::nearTerminators(scaled(655360))); }},
     };
 
     bool allWell = true;

@@ -44,7 +44,8 @@ enum SqlErrorCode
     ValueTooLong,
     TransactionNotActive,
     TransactionAlreadyActive,
-    ScriptStatementFailed
+    ScriptStatementFailed,
+    ScriptTerminatorTooLong
 };
 
 class SqlError : public std::runtime_error
