@@ -84,6 +84,12 @@ public:
     void setIniLocation(FileLocation location);
     // The translation file's full name; empty when there is none.
     QString iniFilePath() const { return m_iniPath; }
+    // The translation read instead when IniFile is a name without folder and no file of that
+    // name is where it is looked for (the program ships its own this way); empty: none.
+    QString defaultIniFile() const { return m_defaultIniFile; }
+    void setDefaultIniFile(const QString &fileName) { m_defaultIniFile = fileName; }
+    // The file the last reload read: IniFile's, the default, or empty when none.
+    QString translationFilePath() const { return m_translationPath; }
     QString logFile() const { return m_logFile; }
     void setLogFile(const QString &name) { m_logFile = name; }
     FileLocation logLocation() const { return m_logLocation; }
@@ -132,7 +138,8 @@ public:
 
     // Rebuilds TitleMessage, Message, Description and SaveLog for the error.
     void PrepareError(std::exception_ptr error);
-    // Reads the translation file anew: its message sections and its constant names.
+    // Reads the translation file anew (or the default, see defaultIniFile): its message
+    // sections and its constant names.
     void reloadTranslation();
     // Whether a translation file is set and could be read at the last reload.
     bool hasTranslation() const { return m_translationOpen; }
@@ -172,6 +179,8 @@ private:
     QString m_iniFile;
     FileLocation m_iniLocation = flDefault;
     QString m_iniPath;
+    QString m_defaultIniFile;
+    QString m_translationPath;
     QString m_logFile;
     FileLocation m_logLocation = flDefault;
     QString m_userName;

@@ -4,6 +4,9 @@
 #include "app/shell/DecodeEscapes.h"
 #include "app/shell/TErrorHandler.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace {
 
 const QString kConstants = QStringLiteral("<CONSTANTS>");
@@ -49,7 +52,16 @@ void TErrorHandler::reloadTranslation()
     m_constantNames.clear();
     m_constantIndex.clear();
     m_maxConstantNameLength = 0;
+    m_translationPath.clear();
     m_translationOpen = !m_iniPath.isEmpty() && m_ini.load(m_iniPath);
+    if (m_translationOpen) {
+        m_translationPath = m_iniPath;
+    } else if (!m_iniPath.isEmpty() && !m_defaultIniFile.isEmpty() && !QFile::exists(m_iniPath) &&
+               QFileInfo(m_iniFile.trimmed()).fileName() == m_iniFile.trimmed()) {
+        m_translationOpen = m_ini.load(m_defaultIniFile);
+        if (m_translationOpen)
+            m_translationPath = m_defaultIniFile;
+    }
     if (!m_translationOpen)
         return;
     m_messageSections = m_ini.sectionNames();
