@@ -1,6 +1,7 @@
 // The program's entry point: the application object, the resource library, one program
 // session and its message loop.
 
+#include "app/CoreDumps.h"
 #include "app/ProgramSession.h"
 #include "app/TMainForm.h"
 #include "app/TerminationWatcher.h"
@@ -37,6 +38,9 @@ void showStartFailure(const QString &text)
 
 int main(int argc, char *argv[])
 {
+    // First of all: the password typed at the login must not end up in a core file.
+    if (!CoreDumps::disable())
+        std::fprintf(stderr, "Core dumps could not be turned off.\n");
     // Before any thread starts: a request to stop is read by the user-interface thread alone.
     TerminationWatcher::blockSignals();
     TrApplication app(argc, argv);

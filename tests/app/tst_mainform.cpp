@@ -399,6 +399,7 @@ void TestMainForm::shouldKeepDataCommandsOffUntilConnected()
     QCOMPARE(form.ErrorHandler1->logFile(), QStringLiteral("MercErr.log"));
     QCOMPARE(form.ErrorHandler1->iniFile(), QStringLiteral("MercErr.ini"));
     QCOMPARE(form.ErrorHandler1->iniLocation(), TErrorHandler::flDefault);
+    QCOMPARE(form.ErrorHandler1->defaultIniFile(), QStringLiteral(":/shell/MercErr.ini"));
     QCOMPARE(TErrorHandler::installed(), form.ErrorHandler1);
 }
 
@@ -621,18 +622,18 @@ void TestMainForm::shouldTextTheWorkingDate_data()
     for (int m = 1; m <= 12; ++m) {
         const QDate date(2024, m, 15);
         QTest::addRow("%s", months[m - 1])
-            << date << QString() // the locale's own long format, which shows the weekday
-            << QLocale().dayName(date.dayOfWeek()) + QStringLiteral(", 15 ") +
-                   QString::fromUtf8(months[m - 1]) + QStringLiteral(" 2024 г.");
+            << date << QString() // the locale's own long format, whose weekday goes to the end
+            << QStringLiteral("15 ") + QString::fromUtf8(months[m - 1]) +
+                   QStringLiteral(" 2024 г., ") + QLocale().dayName(date.dayOfWeek());
     }
     QTest::newRow("no weekday in the format") << QDate(2024, 3, 15) << "d MMMM yyyy"
                                               << "15 марта 2024, пятница";
     QTest::newRow("no month name") << QDate(2024, 5, 1) << "dd.MM.yyyy"
                                    << "01.05.2024, среда";
     QTest::newRow("short weekday only") << QDate(2024, 5, 1) << "ddd d MMMM"
-                                        << "ср 1 мая, среда";
+                                        << "1 мая, среда";
     QTest::newRow("month twice") << QDate(2024, 1, 2) << "dddd d MMMM (MMMM)"
-                                 << "вторник 2 января (января)";
+                                 << "2 января (января), вторник";
     QTest::newRow("month in a quoted text stays") << QDate(2024, 1, 2) << "d MMMM yyyy 'MMMM'"
                                                   << "2 января 2024 MMMM, вторник";
 }
@@ -738,7 +739,7 @@ void TestMainForm::shouldHeadTheGoodsWithTheNewWorkingDate()
     form.CurDate->trigger();
     QCOMPARE(clients->findChild<QLabel *>(QStringLiteral("Panel4"))->text(),
              QStringLiteral("Товары на 01.07.2023"));
-    QCOMPARE(form.statusText(1), QStringLiteral("суббота, 1 июля 2023 г."));
+    QCOMPARE(form.statusText(1), QStringLiteral("1 июля 2023 г., суббота"));
 }
 
 void TestMainForm::shouldKeepDateDialogOpenWithoutADate()
