@@ -2,7 +2,9 @@
 
 #include "app/shell/LabelFor.h"
 #include "app/shell/ShowError.h"
+#include "data/RoundMoney.h"
 #include "data/TDM1.h"
+#include "goods/RequirePositiveAmount.h"
 #include "goods/TrDBEdit.h"
 #include "platform/controls/CalcEdit.h"
 #include "platform/controls/DBLookupCombo.h"
@@ -24,7 +26,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
-#include <cmath>
 
 namespace {
 
@@ -63,14 +64,10 @@ bool isPerson()
     return DM1 && current(DM1->Client, "TYPE").toString().trimmed() == QLatin1String("1");
 }
 
-// A product rounded to 4 decimals, as currency, followed by one blank.
+// A product rounded to the kopeck, as currency, followed by one blank.
 QString sumText(double value)
 {
-    const double rounded = std::round(value * 10000.0) / 10000.0;
-    // Rounded half up to the cents here: left to the formatting, 0.495 (stored a little
-    // below it) would show 0.49.
-    const double cents = std::round(rounded * 100.0) / 100.0;
-    return QLocale().toCurrencyString(cents) + QLatin1Char(' ');
+    return QLocale().toCurrencyString(RoundMoney(value)) + QLatin1Char(' ');
 }
 
 } // namespace
@@ -403,6 +400,7 @@ void TFormGood::checkReceiptInput()
                 QStringLiteral("Поле '%1' должно иметь значение").arg(QString::fromUtf8(n.label)));
         }
     }
+    RequirePositiveAmount(DBEdit2->value(), DBEdit2);
 }
 
 void TFormGood::postReceipt(const QVariant &goodId)

@@ -1,9 +1,11 @@
 #include "goods/TFormGoodDel.h"
 
+#include "app/shell/AppMessageBox.h"
 #include "data/TDM1.h"
 #include "data/WorkDate.h"
 #include "db/DBFunctions.h"
 #include "platform/controls/DateEdit.h"
+#include "platform/dataset/Field.h"
 #include "platform/errors/EAnyError.h"
 
 #include <QGroupBox>
@@ -60,5 +62,18 @@ void TFormGoodDel::BitBtn1Click()
           static_cast<ds::Dataset *>(&m_dm.Price)})
         if (d->isActive())
             d->refresh();
+    const auto count = [&proc](const char *name) {
+        const QVariant v = proc.param(QLatin1String(name));
+        return ds::Field::isNullValue(v) ? 0 : v.toInt();
+    };
     accept();
+    // What stayed and why: a good with unpaid sales stays for the payout.
+    AppMessageBox(QStringLiteral("Удалено товаров: %1.\n"
+                                 "Оставлено товаров с невыплаченными продажами: %2.\n"
+                                 "Оставлено товаров с движениями после %3: %4.")
+                      .arg(count("DELETED"))
+                      .arg(count("KEPTUNPAID"))
+                      .arg(day.toString(QStringLiteral("dd.MM.yyyy")))
+                      .arg(count("KEPTLATER")),
+                  QMessageBox::Information);
 }

@@ -1,11 +1,11 @@
 #include "moving/MovingPrice.h"
 
+#include "data/RoundMoney.h"
 #include "data/TDM1.h"
 #include "moving/RoundPrice.h"
 #include "platform/dataset/Field.h"
 
 #include <QLocale>
-#include <cmath>
 
 namespace {
 
@@ -47,6 +47,5 @@ QString MovingAmountText(const QVariant &amount)
 
 QString MovingSumText(double amount, double price)
 {
-    const double sum = std::round(amount * price * 10000.0) / 10000.0;
-    return QLocale().toCurrencyString(sum) + QLatin1Char(' ');
+    return QLocale().toCurrencyString(RoundMoney(amount * price)) + QLatin1Char(' ');
 }

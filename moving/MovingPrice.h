@@ -17,5 +17,5 @@ double MovingProposedPrice(double serverPrice, bool sale);
 // A quantity in general number format followed by one blank; empty for no value.
 QString MovingAmountText(const QVariant &amount);
 
-// quantity × price rounded to 4 decimals, as currency, followed by one blank.
+// quantity × price rounded to the kopeck, as currency, followed by one blank.
 QString MovingSumText(double amount, double price);

@@ -4,6 +4,7 @@
 #include "app/shell/ShowError.h"
 #include "data/TDM1.h"
 #include "goods/FindGood.h"
+#include "goods/RequirePositiveAmount.h"
 #include "moving/MovingBeep.h"
 #include "moving/MovingControls.h"
 #include "moving/MovingPrice.h"
@@ -243,8 +244,11 @@ void TFormMoving::FormShow()
         Client->setValue(fieldValue(DM1->Client, "ID").toDouble());
         ClientExit(true);
     } else {
-        ds::SqlQuery &q = DM1->GoodClient;
-        q.close();
+        // A query of its own: the journals' shared GoodClient takes its good from their
+        // current row, and a good set on it here would stay on it after the dialog.
+        ds::SqlQuery q;
+        q.setDatabase(&DM1->Tarn);
+        q.setSql(DM1->GoodClient.sql());
         q.setParam(QStringLiteral("Good"), fieldValue(*d, "GOOD"));
         q.open();
         const bool found = !q.isEmpty();
@@ -392,6 +396,9 @@ void TFormMoving::BitBtn1Click()
         else if (Good->hasFocus() && Good->commit())
             GoodExit();
         d->fieldByName(QStringLiteral("GOOD"))->setValue(m_chosenGood);
+        if (DBEdit1->hasFocus() && !DBEdit1->commit())
+            return;
+        RequirePositiveAmount(d->fieldByName(QStringLiteral("AMOUNT"))->value(), DBEdit1);
     }
     TFormDBBlank::BitBtn1Click();
 }

@@ -1,5 +1,6 @@
 #include "moving/TFormPrice.h"
 
+#include "app/shell/AppMessageBox.h"
 #include "data/TDM1.h"
 #include "goods/FindGood.h"
 #include "moving/PriceNumberText.h"
@@ -7,6 +8,7 @@
 #include "platform/controls/DBDateEdit.h"
 #include "platform/controls/NumberEdit.h"
 #include "platform/dataset/Field.h"
+#include "platform/errors/EAnyError.h"
 #include "platform/resources/ResourceKind.h"
 #include "platform/resources/ResourcePictures.h"
 
@@ -287,4 +289,30 @@ void TFormPrice::SBFindClick()
     Client->setValue(DM1->Client.fieldByName(QStringLiteral("ID"))->asFloat());
     ClientExit(false);
     ShowGoodState();
+}
+
+void TFormPrice::BitBtn1Click()
+{
+    ds::Dataset *data = dataset();
+    if (editing() && data && data->isEditing()) {
+        if (DBCalcEdit1->hasFocus() && !DBCalcEdit1->commit())
+            return;
+        const QVariant price = data->fieldByName(QStringLiteral("PRICE"))->value();
+        const double value = ds::Field::isNullValue(price) ? 0.0 : price.toDouble();
+        if (value < 0) {
+            DBCalcEdit1->setFocus(Qt::OtherFocusReason);
+            throw EAnyError(QStringLiteral("Ошибка ввода:"), QString(),
+                            QStringLiteral("Цена не может быть меньше нуля."));
+        }
+        if (value == 0 &&
+            AppMessageBox(
+                QStringLiteral("Цена товара равна нулю: продажи будут предлагать "
+                               "цену 0,00 ₽. Сохранить нулевую цену?"),
+                QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel,
+                QMessageBox::Cancel) != QMessageBox::Ok) {
+            DBCalcEdit1->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    TFormDBBlank::BitBtn1Click();
 }

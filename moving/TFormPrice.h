@@ -45,6 +45,8 @@ public:
     void ShowGoodState();
     // The goods lookup; on OK its consignor and good become the dialog's.
     void SBFindClick();
+    // Saves: a negative price is refused, a zero one asks first; what was typed stays.
+    void BitBtn1Click() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

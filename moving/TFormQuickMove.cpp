@@ -4,6 +4,7 @@
 #include "app/shell/ShowError.h"
 #include "data/TDM1.h"
 #include "goods/FindGood.h"
+#include "goods/RequirePositiveAmount.h"
 #include "moving/MovingBeep.h"
 #include "moving/MovingControls.h"
 #include "moving/MovingPrice.h"
@@ -329,6 +330,9 @@ void TFormQuickMove::BitBtn1Click()
             ClientExit();
         else if (Good->hasFocus() && Good->commit())
             GoodExit();
+        if (DBEdit1->hasFocus() && !DBEdit1->commit())
+            return;
+        RequirePositiveAmount(d->fieldByName(QStringLiteral("AMOUNT"))->value(), DBEdit1);
     }
     // Posts (a refusal raises here and the entry stays as it is).
     TFormDBBlank::BitBtn1Click();

@@ -184,6 +184,9 @@ void TFormRecalcPrice::BitBtn1Click()
     // The prices are changed now: a failing refresh is reported, yet the dialog closes, so
     // that the same repricing is not run twice.
     try {
+        // The price journal shows the new repricing rows at once.
+        if (m_dm.Price.isActive())
+            m_dm.Price.refresh();
         m_dm.RefreshAfterGoodChange(QStringLiteral("G"));
     } catch (...) {
         accept();

@@ -1,8 +1,10 @@
 /*
   Rules the server keeps whatever the client sends:
   - the sign of MOVING.AMOUNT follows the operation's TYPE;
-  - a good's first receipt gives it its first price;
+  - a good's first receipt gives it its first price, which follows the receipt's changes;
   - STOCK holds the current stock of every good and department;
+  - no movement, new, changed or deleted, leaves a good's stock in a department below zero on
+    its date or on any later date;
   - GOOD.NUMININV numbers the goods of a receipt 1, 2, 3 ...;
   - a consignor number, a receipt number of a consignor and a good number of a consignor are
     refused when already taken, with a readable message;
@@ -25,6 +27,10 @@ CREATE EXCEPTION E_PRODUCER_IN_USE
   'Производителя "@1" нельзя удалить: он указан у товаров.';
 CREATE EXCEPTION E_TEXTSTYLE_IN_USE
   'Стиль текста "@1" нельзя удалить: он используется в стилях ярлыков.';
+CREATE EXCEPTION E_STOCK_SHORT
+  'Имеется @1, нельзя списать @2 (возможно, товар только что списали на другом рабочем месте).';
+CREATE EXCEPTION E_STOCK_NEGATIVE_LATER
+  'Остаток товара на @1 стал бы @2: товар уже списан позже. Сначала исправьте более поздний расход.';
 
 SET TERM ^ ;
 
@@ -45,16 +51,54 @@ BEGIN
   END
 END^
 
-/* A receipt of a good that has no first price yet gives it one: the receipt's price from the
-   receipt's date. */
+/* A good's first price is its first receipt's (the earliest by date, then by entry): the
+   receipt's price from the receipt's date. It is written with the first receipt and follows
+   every later change of the receipts, a corrected price or date, a receipt entered before it
+   or the first one deleted. */
 CREATE TRIGGER MOVING_FIRSTPRICE FOR MOVING
-ACTIVE AFTER INSERT OR UPDATE POSITION 10
+ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10
 AS
+  DECLARE VARIABLE GOOD INTEGER;
+  DECLARE VARIABLE PASS INTEGER;
+  DECLARE VARIABLE OPDATE DATE;
+  DECLARE VARIABLE PRICE DOUBLE PRECISION;
 BEGIN
-  IF (EXISTS (SELECT 1 FROM OPERATION O WHERE O.OPID = NEW.OPERATION AND O.TYPE = '1')
-      AND NOT EXISTS (SELECT 1 FROM PRICE P WHERE P.GOOD = NEW.GOOD AND P.FIRSTPRICE = '1')) THEN
-    INSERT INTO PRICE (GOOD, SETDATE, PRICE, FIRSTPRICE)
-    VALUES (NEW.GOOD, NEW.OPDATE, NEW.PRICE, '1');
+  IF (UPDATING AND NEW.GOOD = OLD.GOOD AND NEW.OPERATION = OLD.OPERATION
+      AND NEW.OPDATE = OLD.OPDATE AND NEW.PRICE = OLD.PRICE) THEN
+    EXIT;
+  PASS = 0;
+  WHILE (PASS < 2) DO
+  BEGIN
+    /* The new row's good, then the old row's when it was another. */
+    GOOD = NULL;
+    IF (PASS = 0 AND NOT DELETING) THEN
+      GOOD = NEW.GOOD;
+    ELSE IF (PASS = 1 AND NOT INSERTING) THEN
+    BEGIN
+      IF (DELETING OR OLD.GOOD <> NEW.GOOD) THEN
+        GOOD = OLD.GOOD;
+    END
+    PASS = PASS + 1;
+    IF (GOOD IS NOT NULL AND EXISTS (SELECT 1 FROM GOOD G WHERE G.GOODID = :GOOD)) THEN
+    BEGIN
+      OPDATE = NULL;
+      SELECT FIRST 1 M.OPDATE, M.PRICE FROM MOVING M
+      JOIN OPERATION O ON O.OPID = M.OPERATION
+      WHERE M.GOOD = :GOOD AND O.TYPE = '1'
+      PLAN SORT (JOIN (M INDEX (IX_MOVING_GOOD_OPDATE), O INDEX (PK_OPERATION)))
+      ORDER BY M.OPDATE, M.MOVID
+      INTO :OPDATE, :PRICE;
+      IF (OPDATE IS NOT NULL) THEN
+      BEGIN
+        UPDATE PRICE P SET P.SETDATE = :OPDATE, P.PRICE = :PRICE
+        WHERE P.GOOD = :GOOD AND P.FIRSTPRICE = '1'
+          AND (P.SETDATE IS DISTINCT FROM :OPDATE OR P.PRICE IS DISTINCT FROM :PRICE);
+        IF (ROW_COUNT = 0 AND NOT EXISTS (SELECT 1 FROM PRICE P
+                                          WHERE P.GOOD = :GOOD AND P.FIRSTPRICE = '1')) THEN
+          INSERT INTO PRICE (GOOD, SETDATE, PRICE, FIRSTPRICE) VALUES (:GOOD, :OPDATE, :PRICE, '1');
+      END
+    END
+  END
 END^
 
 /* STOCK follows every stored, changed and deleted movement; a row that comes to zero goes. */
@@ -84,6 +128,93 @@ BEGIN
     EXECUTE PROCEDURE STOCK_ADD(OLD.GOOD, OLD.DEPART, -OLD.AMOUNT);
   IF (NOT DELETING) THEN
     EXECUTE PROCEDURE STOCK_ADD(NEW.GOOD, NEW.DEPART, NEW.AMOUNT);
+END^
+
+/* A quantity as the messages show it: whole numbers without decimals, a decimal comma. */
+CREATE PROCEDURE AMOUNT_TEXT (X DOUBLE PRECISION, GOOD INTEGER)
+RETURNS (TEXT VARCHAR(60))
+AS
+  DECLARE VARIABLE MEASURE VARCHAR(10);
+BEGIN
+  IF (ABS(X - ROUND(X)) < 1e-9) THEN
+    TEXT = CAST(CAST(ROUND(X) AS BIGINT) AS VARCHAR(20));
+  ELSE
+    TEXT = REPLACE(TRIM(TRAILING '0' FROM CAST(CAST(X AS NUMERIC(18, 4)) AS VARCHAR(30))), '.', ',');
+  SELECT MS.NAME FROM GOOD G JOIN MEASURE MS ON MS.MEAID = G.MEASURE WHERE G.GOODID = :GOOD
+  INTO :MEASURE;
+  IF (MEASURE IS NOT NULL AND TRIM(MEASURE) <> '') THEN
+    TEXT = TEXT || ' ' || TRIM(MEASURE);
+  SUSPEND;
+END^
+
+/* Refuses a stock of GOOD in DEPART below zero at the end of FROMDATE or of any later day. */
+CREATE PROCEDURE STOCK_CHECK (GOOD INTEGER, DEPART INTEGER, FROMDATE DATE)
+AS
+  DECLARE VARIABLE S DOUBLE PRECISION;
+  DECLARE VARIABLE D DATE;
+  DECLARE VARIABLE LASTDAY DATE;
+  DECLARE VARIABLE A DOUBLE PRECISION;
+  DECLARE VARIABLE STOCKTEXT VARCHAR(60);
+BEGIN
+  SELECT COALESCE(SUM(M.AMOUNT), 0) FROM MOVING M
+  WHERE M.GOOD = :GOOD AND M.DEPART = :DEPART AND M.OPDATE < :FROMDATE
+  PLAN (M INDEX (IX_MOVING_GOOD_OPDATE))
+  INTO :S;
+  FOR SELECT M.OPDATE, M.AMOUNT FROM MOVING M
+      WHERE M.GOOD = :GOOD AND M.DEPART = :DEPART AND M.OPDATE >= :FROMDATE
+      PLAN SORT (M INDEX (IX_MOVING_GOOD_OPDATE))
+      ORDER BY M.OPDATE
+      INTO :D, :A
+  DO
+  BEGIN
+    IF (LASTDAY IS NOT NULL AND D > LASTDAY AND S < -1e-9) THEN
+      LEAVE;
+    LASTDAY = D;
+    S = S + A;
+  END
+  IF (S < -1e-9) THEN
+  BEGIN
+    SELECT T.TEXT FROM AMOUNT_TEXT(:S, :GOOD) T INTO :STOCKTEXT;
+    EXCEPTION E_STOCK_NEGATIVE_LATER USING (
+      LPAD(EXTRACT(DAY FROM LASTDAY), 2, '0') || '.' || LPAD(EXTRACT(MONTH FROM LASTDAY), 2, '0')
+        || '.' || EXTRACT(YEAR FROM LASTDAY),
+      STOCKTEXT);
+  END
+END^
+
+/* Stock below zero is refused for every workstation. A removal short of the stock of its own
+   day says what there is; anything else that would take a later day below zero (a receipt
+   lowered, moved or deleted under later removals) names that day. The row of STOCK that
+   MOVING_STOCK has just changed stays locked until commit, so of two workstations taking the
+   last unit at once the second waits and is refused. */
+CREATE TRIGGER MOVING_STOCKCHECK FOR MOVING
+ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 30
+AS
+  DECLARE VARIABLE S DOUBLE PRECISION;
+  DECLARE VARIABLE HAVETEXT VARCHAR(60);
+  DECLARE VARIABLE TAKETEXT VARCHAR(60);
+BEGIN
+  IF (UPDATING AND NEW.GOOD = OLD.GOOD AND NEW.DEPART = OLD.DEPART
+      AND NEW.OPDATE = OLD.OPDATE AND NEW.AMOUNT >= OLD.AMOUNT) THEN
+    EXIT;
+  /* The movements of a good being deleted go with it, in no particular order. */
+  IF (NOT INSERTING AND OLD.AMOUNT > 0
+      AND EXISTS (SELECT 1 FROM GOOD G WHERE G.GOODID = OLD.GOOD)) THEN
+    EXECUTE PROCEDURE STOCK_CHECK(OLD.GOOD, OLD.DEPART, OLD.OPDATE);
+  IF (NOT DELETING AND NEW.AMOUNT < 0) THEN
+  BEGIN
+    SELECT COALESCE(SUM(M.AMOUNT), 0) FROM MOVING M
+    WHERE M.GOOD = NEW.GOOD AND M.DEPART = NEW.DEPART AND M.OPDATE <= NEW.OPDATE
+    PLAN (M INDEX (IX_MOVING_GOOD_OPDATE))
+    INTO :S;
+    IF (S < -1e-9) THEN
+    BEGIN
+      SELECT T.TEXT FROM AMOUNT_TEXT(:S - NEW.AMOUNT, NEW.GOOD) T INTO :HAVETEXT;
+      SELECT T.TEXT FROM AMOUNT_TEXT(-NEW.AMOUNT, NULL) T INTO :TAKETEXT;
+      EXCEPTION E_STOCK_SHORT USING (HAVETEXT, TAKETEXT);
+    END
+    EXECUTE PROCEDURE STOCK_CHECK(NEW.GOOD, NEW.DEPART, NEW.OPDATE);
+  END
 END^
 
 /* Changing the type of an operation re-signs its movements (MOVING_SIGN does the work). */

@@ -43,6 +43,40 @@ BEGIN
   RETURN R;
 END^
 
+/* Rounds money to the kopeck, halves away from zero, on the decimal value the number stands
+   for: its first 15 significant digits, so 0.495 kept as 0.49499999999999994 gives 0.50. The
+   client's RoundMoney does the same. */
+CREATE OR ALTER FUNCTION ROUNDMONEY (X DOUBLE PRECISION)
+RETURNS DOUBLE PRECISION
+AS
+  DECLARE VARIABLE E INTEGER;
+  DECLARE VARIABLE N INTEGER;
+  DECLARE VARIABLE DIGITS BIGINT;
+  DECLARE VARIABLE SCALE BIGINT;
+  DECLARE VARIABLE KOPECKS BIGINT;
+BEGIN
+  IF (X IS NULL OR X = 0) THEN
+    RETURN X;
+  E = FLOOR(LOG10(ABS(X)));
+  /* The digits and their exponent: X is DIGITS * 10^(E - 14). */
+  DIGITS = ROUND(ABS(X) * POWER(10e0, 14 - E));
+  N = 12 - E;
+  IF (N <= 0) THEN
+    RETURN X;
+  IF (N > 18) THEN
+    RETURN 0;
+  SCALE = 1;
+  WHILE (N > 0) DO
+  BEGIN
+    SCALE = SCALE * 10;
+    N = N - 1;
+  END
+  KOPECKS = DIGITS / SCALE;
+  IF (2 * (DIGITS - KOPECKS * SCALE) >= SCALE) THEN
+    KOPECKS = KOPECKS + 1;
+  RETURN SIGN(X) * KOPECKS / 100e0;
+END^
+
 /* The stock of a good at the end of ONDATE, in DEPART when given; 0 without movements. */
 CREATE OR ALTER FUNCTION GOODSTOCK (GOOD INTEGER, ONDATE DATE, DEPART INTEGER)
 RETURNS DOUBLE PRECISION
@@ -250,7 +284,8 @@ END^
 
 /* The sales not yet paid out with DATE1 <= OPDATE <= DATE2, of one consignor or of all, by
    consignor, good number and date: what PAYMENTREPORT lists and PAYMENT pays. AMOUNT is
-   positive, CLIENTPRICE the price less the shop's commission. */
+   positive, CLIENTPRICE the price less the shop's commission, PAYSUM what the sale pays out:
+   AMOUNT * CLIENTPRICE rounded to the kopeck. */
 CREATE OR ALTER PROCEDURE SALESTOPAY (CLIENT INTEGER, DATE1 DATE, DATE2 DATE)
 RETURNS (
   MOVID INTEGER,
@@ -261,7 +296,8 @@ RETURNS (
   OPDATE DATE,
   AMOUNT DOUBLE PRECISION,
   PRICE DOUBLE PRECISION,
-  CLIENTPRICE DOUBLE PRECISION)
+  CLIENTPRICE DOUBLE PRECISION,
+  PAYSUM DOUBLE PRECISION)
 AS
   DECLARE VARIABLE D1 DATE;
   DECLARE VARIABLE D2 DATE;
@@ -285,7 +321,10 @@ BEGIN
         ORDER BY G.CLIENT, G.CLIENTNUMBER, M.OPDATE, M.MOVID
         INTO :MOVID, :ID, :CLIENTNUMBER, :GOODNAME, :MEASURE, :OPDATE, :AMOUNT, :PRICE, :CLIENTPRICE
     DO
+    BEGIN
+      PAYSUM = ROUNDMONEY(AMOUNT * CLIENTPRICE);
       SUSPEND;
+    END
   END
   ELSE
   BEGIN
@@ -307,11 +346,15 @@ BEGIN
           ORDER BY M.OPDATE, M.MOVID
           INTO :MOVID, :OPDATE, :AMOUNT, :PRICE, :CLIENTPRICE
       DO
+      BEGIN
+        PAYSUM = ROUNDMONEY(AMOUNT * CLIENTPRICE);
         SUSPEND;
+      END
   END
 END^
 
-/* The statement of sums due: one row per sale that PAYMENT would pay. */
+/* The statement of sums due: one row per sale that PAYMENT would pay, PAYSUM what it pays
+   (the lines' PAYSUM add up to what PAYMENT stores). */
 CREATE OR ALTER PROCEDURE PAYMENTREPORT (CLIENT INTEGER, DATE1 DATE, DATE2 DATE)
 RETURNS (
   ID INTEGER,
@@ -320,18 +363,20 @@ RETURNS (
   MEASURE VARCHAR(10),
   AMOUNT DOUBLE PRECISION,
   PRICE DOUBLE PRECISION,
-  CLIENTPRICE DOUBLE PRECISION)
+  CLIENTPRICE DOUBLE PRECISION,
+  PAYSUM DOUBLE PRECISION)
 AS
 BEGIN
-  FOR SELECT S.ID, S.CLIENTNUMBER, S.GOODNAME, S.MEASURE, S.AMOUNT, S.PRICE, S.CLIENTPRICE
+  FOR SELECT S.ID, S.CLIENTNUMBER, S.GOODNAME, S.MEASURE, S.AMOUNT, S.PRICE, S.CLIENTPRICE,
+             S.PAYSUM
       FROM SALESTOPAY(:CLIENT, :DATE1, :DATE2) S
-      INTO :ID, :CLIENTNUMBER, :GOODNAME, :MEASURE, :AMOUNT, :PRICE, :CLIENTPRICE
+      INTO :ID, :CLIENTNUMBER, :GOODNAME, :MEASURE, :AMOUNT, :PRICE, :CLIENTPRICE, :PAYSUM
   DO
     SUSPEND;
 END^
 
 /* Pays out the consignor's unpaid sales of DATE1..DATE2 on OPDATE: PAYSUM is the quantity
-   times the price less the commission, exactly as the statement computes it. */
+   times the price less the commission rounded to the kopeck, exactly the statement's line. */
 CREATE OR ALTER PROCEDURE PAYMENT (CLIENT INTEGER, DATE1 DATE, DATE2 DATE, OPDATE DATE)
 AS
   DECLARE VARIABLE MOVID INTEGER;
@@ -339,7 +384,7 @@ AS
 BEGIN
   IF (OPDATE IS NULL) THEN
     EXIT;
-  FOR SELECT S.MOVID, S.AMOUNT * S.CLIENTPRICE
+  FOR SELECT S.MOVID, S.PAYSUM
       FROM SALESTOPAY(:CLIENT, :DATE1, :DATE2) S
       INTO :MOVID, :PAYSUM
   DO
@@ -363,7 +408,7 @@ BEGIN
 END^
 
 /* What the shop owes on CURDATE: the consignor's share of the sales up to that day that were
-   not paid out by then. 0 when nothing is owed, NULL for an unknown consignor. */
+   not paid out by then, each sale's share rounded to the kopeck as PAYMENT pays it. 0 when nothing is owed, NULL for an unknown consignor. */
 CREATE OR ALTER PROCEDURE DEBTS (CLIENT INTEGER, CURDATE DATE)
 RETURNS (DEBTS DOUBLE PRECISION)
 AS
@@ -374,7 +419,7 @@ BEGIN
   IF (CLIENT IS NULL) THEN
     /* The sales of every sale operation unpaid on that day: not paid out at all, or paid out
        later; the date of the sale is only checked on them. */
-    SELECT SUM(-M.AMOUNT * (M.PRICE * (100 - G.INTEREST) / 100e0))
+    SELECT SUM(ROUNDMONEY(-M.AMOUNT * (M.PRICE * (100 - G.INTEREST) / 100e0)))
     FROM OPERATION O
     JOIN MOVING M ON M.OPERATION = O.OPID
     JOIN GOOD G ON G.GOODID = M.GOOD
@@ -383,7 +428,7 @@ BEGIN
                G INDEX (PK_GOOD))
     INTO :DEBTS;
   ELSE IF (EXISTS (SELECT 1 FROM CLIENT C WHERE C.ID = :CLIENT)) THEN
-    SELECT SUM(-M.AMOUNT * (M.PRICE * (100 - G.INTEREST) / 100e0))
+    SELECT SUM(ROUNDMONEY(-M.AMOUNT * (M.PRICE * (100 - G.INTEREST) / 100e0)))
     FROM GOOD G
     JOIN MOVING M ON M.GOOD = G.GOODID
     JOIN OPERATION O ON O.OPID = M.OPERATION
@@ -403,12 +448,18 @@ END^
 /* Deletes the consignor's goods that are done with on DELDATE: nothing in stock that day,
    every sale up to that day paid out by then, and no movement after it. A good sold out but
    not yet paid out stays (its sale is what the shop owes), and so does a good that came in
-   or moved after DELDATE. A NULL consignor deletes nothing. */
+   or moved after DELDATE. A NULL consignor deletes nothing. DELETED counts the goods deleted;
+   of the goods with nothing in stock that stay, KEPTLATER those with movements after DELDATE,
+   KEPTUNPAID the others (their sales not yet paid out). */
 CREATE OR ALTER PROCEDURE NULLGOODDELETE (CLIENT INTEGER, DELDATE DATE)
+RETURNS (DELETED INTEGER, KEPTUNPAID INTEGER, KEPTLATER INTEGER)
 AS
   DECLARE VARIABLE D DATE;
   DECLARE VARIABLE GOODID INTEGER;
 BEGIN
+  DELETED = 0;
+  KEPTUNPAID = 0;
+  KEPTLATER = 0;
   IF (CLIENT IS NULL) THEN
     EXIT;
   D = COALESCE(DELDATE, DATE '9999-12-31');
@@ -417,15 +468,23 @@ BEGIN
       INTO :GOODID
       AS CURSOR C
   DO
-    IF (GOODSTOCK(:GOODID, :D, NULL) = 0
-        AND NOT EXISTS (SELECT 1 FROM MOVING M WHERE M.GOOD = :GOODID AND M.OPDATE > :D
-                        PLAN (M INDEX (IX_MOVING_GOOD_OPDATE)))
-        AND NOT EXISTS (SELECT 1 FROM MOVING M
-                        JOIN OPERATION O ON O.OPID = M.OPERATION
-                        WHERE M.GOOD = :GOODID AND O.DECREASE = 'S'
-                          AND (M.PAYDATE IS NULL OR M.PAYDATE > :D)
-                        PLAN JOIN (M INDEX (FK_MOVING_GOOD), O INDEX (PK_OPERATION)))) THEN
-      DELETE FROM GOOD WHERE CURRENT OF C;
+    IF (GOODSTOCK(:GOODID, :D, NULL) = 0) THEN
+    BEGIN
+      IF (EXISTS (SELECT 1 FROM MOVING M WHERE M.GOOD = :GOODID AND M.OPDATE > :D
+                  PLAN (M INDEX (IX_MOVING_GOOD_OPDATE)))) THEN
+        KEPTLATER = KEPTLATER + 1;
+      ELSE IF (EXISTS (SELECT 1 FROM MOVING M
+                       JOIN OPERATION O ON O.OPID = M.OPERATION
+                       WHERE M.GOOD = :GOODID AND O.DECREASE = 'S'
+                         AND (M.PAYDATE IS NULL OR M.PAYDATE > :D)
+                       PLAN JOIN (M INDEX (FK_MOVING_GOOD), O INDEX (PK_OPERATION)))) THEN
+        KEPTUNPAID = KEPTUNPAID + 1;
+      ELSE
+      BEGIN
+        DELETE FROM GOOD WHERE CURRENT OF C;
+        DELETED = DELETED + 1;
+      END
+    END
 END^
 
 /* The stock of every good and department at the end of ONDATE where it is not zero, one row

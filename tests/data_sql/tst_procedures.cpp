@@ -11,6 +11,8 @@
 
 #include "tests/data_sql/ShopDb.h"
 
+#include "data/RoundMoney.h"
+
 #include "platform/sql/SqlError.h"
 
 #include <QHash>
@@ -58,6 +60,8 @@ private slots:
     void shouldListGoodsInStock();
 
     void shouldPayOutExactlyWhatStatementLists();
+    void shouldPayEachSaleToTheKopeck_data();
+    void shouldPayEachSaleToTheKopeck();
     void shouldCancelOnlyPayoutOfThatConsignorAndDay();
     void shouldRecordNothingForPayoutWithoutDate();
     void shouldPayAndCancelAllConsignorsWhenNoneIsGiven();
@@ -401,12 +405,12 @@ void tst_procedures::shouldListSalesDueForPayout_data()
     QTest::addColumn<QVariant>("client");
     QTest::addColumn<QVariant>("date1");
     QTest::addColumn<QVariant>("date2");
-    // ID, CLIENTNUMBER, GOODNAME, MEASURE, AMOUNT, PRICE, CLIENTPRICE
+    // ID, CLIENTNUMBER, GOODNAME, MEASURE, AMOUNT, PRICE, CLIENTPRICE, PAYSUM
     QTest::addColumn<QVariantList>("expected");
     const QString unit = QStringLiteral("шт.");
-    const QVariantList saleA{1, 1, QStringLiteral("Шуба"), unit, 2.0, 110.0, 88.0};
-    const QVariantList saleC{1, 3, QStringLiteral("Сервиз"), unit, 1.0, 1000.0, 750.0};
-    const QVariantList saleD{2, 1, QStringLiteral("Ваза"), unit, 1.0, 500.0, 500.0};
+    const QVariantList saleA{1, 1, QStringLiteral("Шуба"), unit, 2.0, 110.0, 88.0, 176.0};
+    const QVariantList saleC{1, 3, QStringLiteral("Сервиз"), unit, 1.0, 1000.0, 750.0, 750.0};
+    const QVariantList saleD{2, 1, QStringLiteral("Ваза"), unit, 1.0, 500.0, 500.0, 500.0};
     QTest::newRow("the month") << QVariant(1) << QVariant(march(1)) << QVariant(march(31))
                                << QVariantList{saleA, saleC};
     QTest::newRow("paid-out period")
@@ -533,6 +537,73 @@ void tst_procedures::shouldPayOutExactlyWhatStatementLists()
                 .isEmpty());
     QCOMPARE(shop.value(QStringLiteral("execute procedure DEBTS(?, ?)"), {1, march(20)}).toDouble(),
              0.0);
+}
+
+void tst_procedures::shouldPayEachSaleToTheKopeck_data()
+{
+    // Sales of one good each: quantity, price, commission %, what the sale pays out.
+    QTest::addColumn<QList<double>>("amounts");
+    QTest::addColumn<double>("price");
+    QTest::addColumn<int>("interest");
+    QTest::addColumn<QList<double>>("paysums");
+    QTest::newRow("1 x 333.33 at 15 %")
+        << QList<double>{1} << 333.33 << 15 << QList<double>{283.33};
+    QTest::newRow("1.5 x 0.33, a half kopeck kept below it")
+        << QList<double>{1.5} << 0.33 << 0 << QList<double>{0.50};
+    QTest::newRow("1 x 1.005") << QList<double>{1} << 1.005 << 0 << QList<double>{1.01};
+    QTest::newRow("3 x 0.10 at 15 %, half up")
+        << QList<double>{3} << 0.10 << 15 << QList<double>{0.26};
+    QTest::newRow("three sales of 49.99 at 15 %, each rounded")
+        << QList<double>{1, 1, 1} << 49.99 << 15 << QList<double>{42.49, 42.49, 42.49};
+    QTest::newRow("7 x 0.99 at 33 %") << QList<double>{7} << 0.99 << 33 << QList<double>{4.64};
+    QTest::newRow("a large sum") << QList<double>{2} << 1234567.895 << 0
+                                 << QList<double>{2469135.79};
+}
+
+void tst_procedures::shouldPayEachSaleToTheKopeck()
+{
+    QFETCH(QList<double>, amounts);
+    QFETCH(double, price);
+    QFETCH(int, interest);
+    QFETCH(QList<double>, paysums);
+    ShopDb s(QStringLiteral("kopeck"));
+    s.addClient(1, QStringLiteral("Иванов"));
+    const int good =
+        s.addGood(1, s.addInvoice(1, 1, march(1)), 1, QStringLiteral("Товар"), interest);
+    double received = 0;
+    for (double a : amounts)
+        received += a;
+    s.addMove(good, s.receiptOp(), march(1), s.mainDepart(), received, price);
+    for (double a : amounts)
+        s.addMove(good, s.saleOp(), march(2), s.mainDepart(), a, price);
+
+    // The statement's lines, what is owed, and what the payout stores agree to the kopeck.
+    const auto lines = s.query(
+        QStringLiteral("select AMOUNT, CLIENTPRICE, PAYSUM from PAYMENTREPORT(1, null, null)"));
+    QCOMPARE(lines.size(), paysums.size());
+    double statement = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        QCOMPARE(lines.at(i).at(2).toDouble(), paysums.at(i));
+        QCOMPARE(RoundMoney(lines.at(i).at(0).toDouble() * lines.at(i).at(1).toDouble()),
+                 paysums.at(i));
+        statement += lines.at(i).at(2).toDouble();
+    }
+    QCOMPARE(s.value(QStringLiteral("execute procedure DEBTS(1, null)")).toDouble(), statement);
+    s.exec(QStringLiteral("execute procedure PAYMENT(1, null, null, ?)"), {march(3)});
+    const auto paid = s.query(
+        QStringLiteral("select PAYSUM from MOVING where GOOD = ? and AMOUNT < 0 order by MOVID"),
+        {good});
+    QCOMPARE(paid.size(), paysums.size());
+    double stored = 0;
+    for (int i = 0; i < paid.size(); ++i) {
+        // Stored as the kopecks themselves, not a neighbour of them.
+        QCOMPARE(paid.at(i).at(0).toDouble() * 100, std::round(paysums.at(i) * 100));
+        stored += paid.at(i).at(0).toDouble();
+    }
+    QCOMPARE(stored, statement);
+    QCOMPARE(
+        s.value(QStringLiteral("select SUMPAYED from GOODHISTORY(?, null)"), {good}).toDouble(),
+        statement);
 }
 
 void tst_procedures::shouldCancelOnlyPayoutOfThatConsignorAndDay()

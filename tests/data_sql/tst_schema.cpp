@@ -83,11 +83,15 @@ private slots:
     void shouldStoreQuantityWithSignOfOperation();
     void shouldResignMovementsWhenOperationTypeChanges();
     void shouldGiveFirstPriceOnFirstReceiptOnly();
+    void shouldKeepFirstPriceWithFirstReceipt_data();
+    void shouldKeepFirstPriceWithFirstReceipt();
     void shouldNumberGoodsWithinTheirReceipt();
 
     void shouldRefuseNumberAlreadyTaken_data();
     void shouldRefuseNumberAlreadyTaken();
     void shouldRefuseNumberTakenMeanwhileByAnotherWorkstation();
+    void shouldRefuseCodeOfAnotherGood_data();
+    void shouldRefuseCodeOfAnotherGood();
 
     void shouldDeleteDependentRowsWithConsignorReceiptOrGood_data();
     void shouldDeleteDependentRowsWithConsignorReceiptOrGood();
@@ -100,6 +104,9 @@ private slots:
     void shouldKeepCodesAndRanges();
 
     void shouldKeepCurrentStockEqualToSumOfMovements();
+    void shouldRefuseStockBelowZero_data();
+    void shouldRefuseStockBelowZero();
+    void shouldLetOneOfTwoWorkstationsSellLastUnit();
 
     void shouldLetSellerRoleKeepBooksButNotWriteServerKeptTables_data();
     void shouldLetSellerRoleKeepBooksButNotWriteServerKeptTables();
@@ -322,7 +329,7 @@ void tst_schema::shouldGiveKeyToRowInsertedWithoutOne_data()
     QTest::newRow("GOOD") << QStringLiteral(
         "insert into GOOD (GOODID, CLIENTNUMBER, CLIENT, INVOICE, NAME, MEASURE, INTEREST, CODE) "
         "values (null, (select coalesce(max(CLIENTNUMBER), 0) + 1 from GOOD where CLIENT = 1), 1, "
-        "(select min(INVID) from INVOICE where CLIENT = 1), 'Товар', 1, 0, 'X') returning GOODID");
+        "(select min(INVID) from INVOICE where CLIENT = 1), 'Товар', 1, 0, '') returning GOODID");
     QTest::newRow("MOVING") << QStringLiteral(
         "insert into MOVING (MOVID, OPERATION, OPDATE, GOOD, DEPART, AMOUNT, PRICE) "
         "values (null, 1, current_date, (select min(GOODID) from GOOD), 1, 1, 1) returning MOVID");
@@ -437,13 +444,79 @@ void tst_schema::shouldGiveFirstPriceOnFirstReceiptOnly()
             .toInt(),
         1);
 
-    // A good that has only been sold gets none; turning the sale into a receipt gives it one.
-    const int sale = s.addMove(unreceived, s.saleOp(), day(7), s.mainDepart(), 1, 40);
-    QVERIFY(s.query(prices, {unreceived}).isEmpty());
-    s.exec(QStringLiteral("update MOVING set OPERATION = ? where MOVID = ?"),
-           {s.receiptOp(), sale});
+    // A good that has only been repriced gets none; turning a write-off of another good
+    // into its receipt gives it one.
+    s.addPrice(unreceived, day(6), 30);
+    QCOMPARE(
+        s.value(QStringLiteral("select count(*) from PRICE where GOOD = ? and FIRSTPRICE = '1'"),
+                {unreceived})
+            .toInt(),
+        0);
+    const int off = s.addMove(good, s.writeOffOp(), day(7), s.mainDepart(), 1, 40);
+    s.exec(QStringLiteral("update MOVING set OPERATION = ?, GOOD = ? where MOVID = ?"),
+           {s.receiptOp(), unreceived, off});
     QCOMPARE(ShopDb::text(s.query(prices, {unreceived})),
-             ShopDb::text(QVariantList{day(7), 40.0, QStringLiteral("1")}));
+             ShopDb::text(QList<QVariantList>{{day(6), 30.0, QStringLiteral("0")},
+                                              {day(7), 40.0, QStringLiteral("1")}}));
+}
+
+void tst_schema::shouldKeepFirstPriceWithFirstReceipt_data()
+{
+    // After a receipt of 3 at 0 on the 3rd (and a sale of 1 at 0 on the 5th), the change made
+    // and the good's first price row afterwards, "date price".
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("firstPrice");
+    QTest::newRow("unchanged") << QString() << QStringLiteral("3 0");
+    QTest::newRow("price corrected to 120")
+        << QStringLiteral("update MOVING set PRICE = 120 where MOVID = :first")
+        << QStringLiteral("3 120");
+    QTest::newRow("date corrected") << QStringLiteral("update MOVING set OPDATE = '2024-05-02' "
+                                                      "where MOVID = :first")
+                                    << QStringLiteral("2 0");
+    QTest::newRow("quantity corrected, price stays")
+        << QStringLiteral("update MOVING set AMOUNT = 4 where MOVID = :first")
+        << QStringLiteral("3 0");
+    QTest::newRow("earlier receipt entered")
+        << QStringLiteral("insert into MOVING (OPERATION, OPDATE, GOOD, DEPART, AMOUNT, PRICE) "
+                          "select OPERATION, "
+                          "'2024-05-01', GOOD, DEPART, 1, 90 from MOVING where MOVID = :first")
+        << QStringLiteral("1 90");
+    QTest::newRow("later receipt entered")
+        << QStringLiteral("insert into MOVING (OPERATION, OPDATE, GOOD, DEPART, AMOUNT, PRICE) "
+                          "select OPERATION, "
+                          "'2024-05-09', GOOD, DEPART, 1, 90 from MOVING where MOVID = :first")
+        << QStringLiteral("3 0");
+    QTest::newRow("sale's price changed")
+        << QStringLiteral("update MOVING set PRICE = 70 where MOVID = :sale")
+        << QStringLiteral("3 0");
+}
+
+void tst_schema::shouldKeepFirstPriceWithFirstReceipt()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, firstPrice);
+    ShopDb s(QStringLiteral("followprice"));
+    s.addClient(1, QStringLiteral("Иванов"));
+    const int good = s.addGood(1, s.addInvoice(1, 1, day(1)), 1, QStringLiteral("Шуба"), 20);
+    const int first = s.addMove(good, s.receiptOp(), day(3), s.mainDepart(), 3, 0);
+    const int sale = s.addMove(good, s.saleOp(), day(5), s.mainDepart(), 1, 0);
+    s.addPrice(good, day(6), 50);
+    if (!change.isEmpty())
+        s.exec(QString(change)
+                   .replace(QStringLiteral(":first"), QString::number(first))
+                   .replace(QStringLiteral(":sale"), QString::number(sale)));
+    const auto rows = s.query(
+        QStringLiteral("select SETDATE, PRICE from PRICE where GOOD = ? and FIRSTPRICE = '1'"),
+        {good});
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(QStringLiteral("%1 %2")
+                 .arg(rows.at(0).at(0).toDate().day())
+                 .arg(rows.at(0).at(1).toDouble()),
+             firstPrice);
+    // The price sales propose before the repricing is the first receipt's.
+    QCOMPARE(s.value(QStringLiteral("select GOODPRICE(?, ?) from RDB$DATABASE"), {good, day(5)})
+                 .toDouble(),
+             firstPrice.section(QLatin1Char(' '), 1).toDouble());
 }
 
 void tst_schema::shouldNumberGoodsWithinTheirReceipt()
@@ -581,6 +654,59 @@ void tst_schema::shouldRefuseNumberTakenMeanwhileByAnotherWorkstation()
     QCOMPARE(ShopDb::text(s.query(QStringLiteral("select NAME from CLIENT where ID = 5"))),
              QStringLiteral("[Первое место]"));
     other.detach();
+}
+
+void tst_schema::shouldRefuseCodeOfAnotherGood_data()
+{
+    // The code of consignor 1's good 1, then the code given to another good (of consignor 2,
+    // or consignor 1's good 2) and whether the server refuses it.
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<int>("client");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("same code, another consignor") << "4600001"
+                                                  << "4600001" << 2 << true;
+    QTest::newRow("same code, same consignor") << "4600001"
+                                               << "4600001" << 1 << true;
+    QTest::newRow("same code with blanks around") << "4600001"
+                                                  << " 4600001 " << 2 << true;
+    QTest::newRow("another code") << "4600001"
+                                  << "4600002" << 2 << false;
+    QTest::newRow("letters of another case") << "AB-1"
+                                             << "ab-1" << 2 << false;
+    QTest::newRow("two goods without a code") << ""
+                                              << "" << 2 << false;
+    QTest::newRow("two goods with blank codes") << " "
+                                                << "  " << 2 << false;
+}
+
+void tst_schema::shouldRefuseCodeOfAnotherGood()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(int, client);
+    QFETCH(bool, refused);
+    ShopDb s(QStringLiteral("codes"));
+    s.addClient(1, QStringLiteral("Иванов"));
+    s.addClient(2, QStringLiteral("Петров"));
+    const int one = s.addGood(1, s.addInvoice(1, 1, day(1)), 1, QStringLiteral("Чайник"), 20);
+    const int other =
+        s.addGood(client, s.addInvoice(client, 2, day(1)), 2, QStringLiteral("Утюг"), 20);
+    s.exec(QStringLiteral("update GOOD set CODE = ? where GOODID = ?"), {first, one});
+    // Given when a new good is stored (taken away again), and when a good is changed.
+    const QString insert = s.refusal(
+        QStringLiteral("insert into GOOD (CLIENTNUMBER, CLIENT, INVOICE, NAME, MEASURE, INTEREST, "
+                       "CODE) select 3, CLIENT, INVOICE, 'Стол', MEASURE, 0, ? from GOOD where "
+                       "GOODID = ?"),
+        {second, other});
+    s.exec(QStringLiteral("delete from GOOD where CLIENTNUMBER = 3"));
+    const QString update =
+        s.refusal(QStringLiteral("update GOOD set CODE = ? where GOODID = ?"), {second, other});
+    for (const QString &error : {insert, update}) {
+        QCOMPARE(!error.isEmpty(), refused);
+        if (refused)
+            QVERIFY2(error.contains(QStringLiteral("UNQ_GOOD_CODE")), qPrintable(error));
+    }
 }
 
 // --- cascades and refused deletes --------------------------------------------------------
@@ -857,8 +983,9 @@ void tst_schema::shouldKeepCurrentStockEqualToSumOfMovements()
         moves << s.addMove(g, s.writeOffOp(), day(4), store, 0.2, 10);
     }
     // Edits of every kind: quantity, department, operation, good, payout only, deletes.
-    s.exec(QStringLiteral("update MOVING set AMOUNT = 4 where MOVID = ?"), {moves.at(2)});
-    s.exec(QStringLiteral("update MOVING set DEPART = ? where MOVID = ?"), {store, moves.at(7)});
+    s.exec(QStringLiteral("update MOVING set AMOUNT = 2.5 where MOVID = ?"), {moves.at(2)});
+    s.exec(QStringLiteral("update MOVING set DEPART = ? where MOVID = ?"),
+           {s.mainDepart(), moves.at(8)});
     s.exec(QStringLiteral("update MOVING set OPERATION = ? where MOVID = ?"),
            {s.returnOp(), moves.at(12)});
     s.exec(QStringLiteral("update MOVING set OPERATION = ? where MOVID = ?"),
@@ -867,7 +994,7 @@ void tst_schema::shouldKeepCurrentStockEqualToSumOfMovements()
            {goods.at(0), moves.at(17)});
     s.exec(QStringLiteral("update MOVING set PAYDATE = ?, PAYSUM = 1 where MOVID = ?"),
            {day(9), moves.at(3)});
-    s.exec(QStringLiteral("delete from MOVING where MOVID = ?"), {moves.at(5)});
+    s.exec(QStringLiteral("delete from MOVING where MOVID = ?"), {moves.at(9)});
     s.exec(QStringLiteral("delete from GOOD where GOODID = ?"), {goods.at(3)});
 
     const auto stock =
@@ -886,6 +1013,162 @@ void tst_schema::shouldKeepCurrentStockEqualToSumOfMovements()
                      {goods.at(0), store})
                  .toInt(),
              0);
+}
+
+void tst_schema::shouldRefuseStockBelowZero_data()
+{
+    // Steps on one good, each "kind day quantity" (kinds in, sale, return, off; "store:" in
+    // front for the second department) or an edit of the n-th movement: "amount n q",
+    // "date n day", "delete n". Every step but the last goes through; the last is refused
+    // with the words given (or goes through when none) and the main department then holds
+    // `stock`.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<double>("stock");
+    QTest::newRow("sale of one beyond the stock")
+        << QStringList{"in 1 3", "sale 2 3", "sale 3 1"}
+        << QStringLiteral("Имеется 0 шт., нельзя списать 1 ") << 0.0;
+    QTest::newRow("sale of 10 of 3") << QStringList{"in 1 3", "sale 2 10"}
+                                     << QStringLiteral("Имеется 3 шт., нельзя списать 10 ") << 3.0;
+    QTest::newRow("return of 4 of 3") << QStringList{"in 1 3", "return 2 4"}
+                                      << QStringLiteral("Имеется 3 шт., нельзя списать 4 ") << 3.0;
+    QTest::newRow("write-off of 3.5 of 3")
+        << QStringList{"in 1 3", "off 2 3.5"}
+        << QStringLiteral("Имеется 3 шт., нельзя списать 3,5 ") << 3.0;
+    QTest::newRow("sale of all of it")
+        << QStringList{"in 1 3", "sale 2 1", "sale 2 2"} << QString() << 0.0;
+    QTest::newRow("sale before its receipt")
+        << QStringList{"in 5 3", "sale 2 1"} << QStringLiteral("Имеется 0 шт., нельзя списать 1 ")
+        << 3.0;
+    QTest::newRow("sale from the department without it")
+        << QStringList{"in 1 3", "store:sale 2 1"}
+        << QStringLiteral("Имеется 0 шт., нельзя списать 1 ") << 3.0;
+    QTest::newRow("back-dated receipt lowered below a later sale")
+        << QStringList{"in 1 3", "sale 5 2", "amount 1 1"}
+        << QStringLiteral("Остаток товара на 05.05.2024 стал бы -1 шт.") << 1.0;
+    QTest::newRow("receipt raised")
+        << QStringList{"in 1 3", "sale 5 2", "amount 1 4"} << QString() << 2.0;
+    QTest::newRow("receipt deleted under a later sale")
+        << QStringList{"in 1 3", "in 2 1", "sale 5 3", "delete 1"}
+        << QStringLiteral("Остаток товара на 05.05.2024 стал бы -2 шт.") << 1.0;
+    QTest::newRow("receipt moved after its sale")
+        << QStringList{"in 1 3", "sale 5 2", "date 1 6"}
+        << QStringLiteral("Остаток товара на 05.05.2024 стал бы -2 шт.") << 1.0;
+    QTest::newRow("sale raised beyond the stock")
+        << QStringList{"in 1 3", "sale 5 2", "amount 2 4"}
+        << QStringLiteral("Имеется 3 шт., нельзя списать 4 ") << 1.0;
+    QTest::newRow("sale moved before its receipt")
+        << QStringList{"in 3 3", "sale 5 2", "date 2 2"}
+        << QStringLiteral("Имеется 0 шт., нельзя списать 2 ") << 1.0;
+    QTest::newRow("sale deleted") << QStringList{"in 1 3", "sale 5 2", "delete 2"} << QString()
+                                  << 3.0;
+}
+
+void tst_schema::shouldRefuseStockBelowZero()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, refusal);
+    QFETCH(double, stock);
+    ShopDb s(QStringLiteral("belowzero"));
+    const int store = s.addDepart(QStringLiteral("Склад"));
+    s.addClient(1, QStringLiteral("Иванов"));
+    const int good = s.addGood(1, s.addInvoice(1, 1, day(1)), 1, QStringLiteral("Товар"), 20);
+    QList<int> moves;
+    QString last;
+    for (const QString &step : steps) {
+        const QStringList w = step.split(QLatin1Char(' '));
+        const auto move = [&](int n) { return moves.at(n - 1); };
+        if (w.at(0) == QLatin1String("amount")) {
+            last = s.refusal(QStringLiteral("update MOVING set AMOUNT = ? where MOVID = ?"),
+                             {w.at(2).toDouble(), move(w.at(1).toInt())});
+        } else if (w.at(0) == QLatin1String("date")) {
+            last = s.refusal(QStringLiteral("update MOVING set OPDATE = ? where MOVID = ?"),
+                             {day(w.at(2).toInt()), move(w.at(1).toInt())});
+        } else if (w.at(0) == QLatin1String("delete")) {
+            last = s.refusal(QStringLiteral("delete from MOVING where MOVID = ?"),
+                             {move(w.at(1).toInt())});
+        } else {
+            QString kind = w.at(0);
+            const bool inStore = kind.startsWith(QLatin1String("store:"));
+            kind.remove(QStringLiteral("store:"));
+            const int op = kind == QLatin1String("in")       ? s.receiptOp()
+                           : kind == QLatin1String("sale")   ? s.saleOp()
+                           : kind == QLatin1String("return") ? s.returnOp()
+                                                             : s.writeOffOp();
+            try {
+                last.clear();
+                moves << s.addMove(good, op, day(w.at(1).toInt()), inStore ? store : s.mainDepart(),
+                                   w.at(2).toDouble(), 100);
+            } catch (const sql::SqlError &e) {
+                last = e.message();
+            }
+        }
+        if (&step != &steps.last())
+            QVERIFY2(last.isEmpty(), qPrintable(step + QStringLiteral(": ") + last));
+    }
+    if (refusal.isEmpty())
+        QVERIFY2(last.isEmpty(), qPrintable(last));
+    else
+        QVERIFY2(last.contains(refusal), qPrintable(last));
+    QCOMPARE(s.value(QStringLiteral("select coalesce(sum(AMOUNT), 0) from STOCK where GOOD = ? "
+                                    "and DEPART = ?"),
+                     {good, s.mainDepart()})
+                 .toDouble(),
+             stock);
+    QCOMPARE(s.value(QStringLiteral("select count(*) from STOCK where AMOUNT < 0")).toInt(), 0);
+}
+
+void tst_schema::shouldLetOneOfTwoWorkstationsSellLastUnit()
+{
+    ShopDb s(QStringLiteral("lastunit"));
+    const Good g = addGoodWithReceipt(s, 1, 1);
+    sql::Database other;
+    other.attach(s.temp().params());
+    other.setLockTimeout(1);
+    const QString sale = QStringLiteral("insert into MOVING (MOVID, OPERATION, OPDATE, GOOD, "
+                                        "DEPART, AMOUNT, PRICE) values (null, ?, ?, ?, ?, 1, 100)");
+
+    // The first workstation has sold the unit but not yet committed.
+    sql::Transaction first(s.db(), sql::TransactionMode::ReadWrite);
+    first.start();
+    sql::Statement one(s.db());
+    one.prepare(sale, &first);
+    one.setParam(0, s.saleOp());
+    one.setParam(1, day(2));
+    one.setParam(2, g.good);
+    one.setParam(3, s.mainDepart());
+    one.execute(first);
+
+    auto sellFromOther = [&]() -> QString {
+        sql::Transaction tr(other, sql::TransactionMode::ReadWrite);
+        tr.start();
+        sql::Statement two(other);
+        two.prepare(sale, &tr);
+        two.setParam(0, s.saleOp());
+        two.setParam(1, day(2));
+        two.setParam(2, g.good);
+        two.setParam(3, s.mainDepart());
+        try {
+            two.execute(tr);
+            tr.commit();
+        } catch (const sql::SqlError &e) {
+            return e.message();
+        }
+        return QString();
+    };
+    QVERIFY(!sellFromOther().isEmpty());
+
+    first.commit();
+    const QString refused = sellFromOther();
+    QVERIFY2(refused.contains(QStringLiteral("Имеется 0 шт., нельзя списать 1 ")),
+             qPrintable(refused));
+    QCOMPARE(s.value(QStringLiteral("select count(*) from MOVING where GOOD = ? and AMOUNT < 0"),
+                     {g.good})
+                 .toInt(),
+             1);
+    QCOMPARE(s.value(QStringLiteral("select count(*) from STOCK where GOOD = ?"), {g.good}).toInt(),
+             0);
+    other.detach();
 }
 
 // --- the role of the shop's staff -------------------------------------------------------

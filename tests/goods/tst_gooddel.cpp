@@ -55,6 +55,8 @@ private:
     QPointer<TFormClientList> m_window;
     ClientListShop m_shop;
     QStringList m_inputErrors;
+    // The text of the message box the last run of the dialog showed.
+    QString m_told;
 };
 
 void TestGoodDel::initTestCase()
@@ -116,8 +118,16 @@ int TestGoodDel::runDialog(const std::function<void(TFormGoodDel *)> &act)
     TDBrBitBtn *button = m_window->DBrBitBtn1;
     if (button->toolTip() != QStringLiteral("Удалить нулевые строки...") || !button->isEnabled())
         return result;
+    m_told.clear();
     whenModal<TFormGoodDel>([&](TFormGoodDel *dialog) {
         connect(dialog, &QDialog::finished, this, [&result](int r) { result = r; });
+        // What the deletion tells when done.
+        whenModal<QMessageBox>(
+            [this](QMessageBox *box) {
+                m_told = box->text();
+                box->button(QMessageBox::Ok)->click();
+            },
+            dialog);
         act(dialog);
     });
     button->click();
@@ -153,18 +163,25 @@ void TestGoodDel::shouldDeleteGoodsWithZeroStockOnDate_data()
     QTest::addColumn<int>("client");
     QTest::addColumn<QDate>("date");
     QTest::addColumn<QStringList>("kept");
+    // Goods deleted, kept for unpaid sales, kept for movements after the date.
+    QTest::addColumn<QList<int>>("counts");
     QTest::newRow("every good in stock: all kept")
-        << 2 << ClientListShop::workDate() << QStringList{"Стол"};
+        << 2 << ClientListShop::workDate() << QStringList{"Стол"} << QList<int>{0, 0, 0};
     QTest::newRow("working date: both returned goods go")
-        << 4 << ClientListShop::workDate() << QStringList{"Сумка"};
+        << 4 << ClientListShop::workDate() << QStringList{"Сумка"} << QList<int>{2, 0, 0};
     // On 15 December the belt was still in the shop (returned on the 21st).
     QTest::newRow("earlier date: only what was gone then")
-        << 4 << QDate(2024, 12, 15) << QStringList{"Ремень", "Сумка"};
+        << 4 << QDate(2024, 12, 15) << QStringList{"Ремень", "Сумка"} << QList<int>{1, 0, 0};
     QTest::newRow("before any return: nothing goes")
-        << 4 << QDate(2024, 12, 5) << QStringList{"Зонт", "Ремень", "Сумка"};
+        << 4 << QDate(2024, 12, 5) << QStringList{"Зонт", "Ремень", "Сумка"} << QList<int>{0, 0, 0};
     // Sold but not paid out yet: the cap stays for the payout; the gloves never came in.
     QTest::newRow("sold, not paid out, is kept")
-        << 1 << ClientListShop::workDate() << QStringList{"Пальто", "Шапка", "Шарф"};
+        << 1 << ClientListShop::workDate() << QStringList{"Пальто", "Шапка", "Шарф"}
+        << QList<int>{2, 1, 0};
+    // On 24 December the scarf and the mittens were still to come in.
+    QTest::newRow("received after the date, is kept")
+        << 1 << QDate(2024, 12, 24) << QStringList{"Пальто", "Шапка", "Шарф", "Варежки"}
+        << QList<int>{1, 1, 2};
 }
 
 void TestGoodDel::shouldDeleteGoodsWithZeroStockOnDate()
@@ -172,6 +189,7 @@ void TestGoodDel::shouldDeleteGoodsWithZeroStockOnDate()
     QFETCH(int, client);
     QFETCH(QDate, date);
     QFETCH(QStringList, kept);
+    QFETCH(QList<int>, counts);
     TDM1 &dm = m_bed->dm();
     QVERIFY(dm.Client.locate(QStringLiteral("ID"), client));
     const QStringList before = storedGoods(client);
@@ -188,6 +206,13 @@ void TestGoodDel::shouldDeleteGoodsWithZeroStockOnDate()
     });
     QCOMPARE(result, int(QDialog::Accepted));
     QCOMPARE(storedGoods(client), kept);
+    QCOMPARE(m_told, QStringLiteral("Удалено товаров: %1.\n"
+                                    "Оставлено товаров с невыплаченными продажами: %2.\n"
+                                    "Оставлено товаров с движениями после %3: %4.")
+                         .arg(counts.at(0))
+                         .arg(counts.at(1))
+                         .arg(date.toString(QStringLiteral("dd.MM.yyyy")))
+                         .arg(counts.at(2)));
     // The data module shows what is left.
     QCOMPARE(shownGoods(), kept);
     QCOMPARE(dm.Client.value(QStringLiteral("ID")).toInt(), client);

@@ -5,6 +5,7 @@
 // movement or not at all, and refused input that stays in the dialog.
 
 #include "app/shell/AppMessageBox.h"
+#include "app/shell/TErrorHandler.h"
 #include "data/TDM1.h"
 #include "data/WorkDate.h"
 #include "goods/TFormClient.h"
@@ -115,6 +116,8 @@ private slots:
     void shouldStandOnNewConsignorAmongMany();
     void shouldChainNewGoodsThroughDataModule();
     void shouldStoreNothingWhenReceiptCannotBeStored();
+    void shouldRefuseCodeOfAnotherGoodKeepingDialog_data();
+    void shouldRefuseCodeOfAnotherGoodKeepingDialog();
 
     void shouldRefuseBadInputKeepingIt_data();
     void shouldRefuseBadInputKeepingIt();
@@ -712,6 +715,54 @@ void TestGoodDialogs::shouldStoreNothingWhenReceiptCannotBeStored()
     QVERIFY(!dm.Moving.isEditing());
     QVERIFY(!dm.Good.locate(QStringLiteral("NAME"), QStringLiteral("Комод")));
     QCOMPARE(dm.Good.recordCount(), 2);
+}
+
+void TestGoodDialogs::shouldRefuseCodeOfAnotherGoodKeepingDialog_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::newRow("code of the consignor's other good") << "15-1";
+    QTest::newRow("code of another consignor's good") << "20-1";
+}
+
+void TestGoodDialogs::shouldRefuseCodeOfAnotherGoodKeepingDialog()
+{
+    QFETCH(QString, code);
+    fillShop();
+    ShopDb &shop = m_bed->shop();
+    shop.addGood(20,
+                 shop.value(QStringLiteral("select INVID from INVOICE where CLIENT = 20")).toInt(),
+                 1, QStringLiteral("Стол"), 15);
+    m_bed->dialogs.clear();
+    const int goodsBefore = countOf(QStringLiteral("select count(*) from GOOD"));
+    const int movesBefore = countOf(QStringLiteral("select count(*) from MOVING"));
+    auto dlg = newGoodDialog();
+    typeInto(dlg->DBEdit1, QStringLiteral("Комод"));
+    typeInto(dlg->DBEdit3, code);
+    typeInto(dlg->DBEdit2, QStringLiteral("1"));
+    typeInto(dlg->Price, QStringLiteral("700"));
+    dlg->DBEdit1->setFocus(Qt::TabFocusReason);
+    QString reported;
+    try {
+        dlg->BitBtn1Click();
+    } catch (const std::exception &e) {
+        reported = QString::fromUtf8(e.what());
+    }
+    TErrorHandler handler;
+    handler.setIniFile(QStringLiteral(":/shell/MercErr.ini"));
+    handler.reloadTranslation();
+    QCOMPARE(
+        handler.TranslateDBMessage(reported),
+        QStringLiteral("Этот код уже указан у другого товара магазина (возможно, его только что "
+                       "ввели на другом рабочем месте). Введите другой код."));
+    // The dialog stays with what was typed, and nothing is stored.
+    QVERIFY(dlg->isVisible());
+    QCOMPARE(dlg->DBEdit3->text(), code);
+    QCOMPARE(countOf(QStringLiteral("select count(*) from GOOD")), goodsBefore);
+    QCOMPARE(countOf(QStringLiteral("select count(*) from MOVING")), movesBefore);
+    QVERIFY(!m_bed->dm().Tarn.inTransaction());
+    dlg.reset();
+    if (m_bed->dm().Good.isEditing())
+        m_bed->dm().Good.cancel();
 }
 
 void TestGoodDialogs::shouldRefuseBadInputKeepingIt_data()

@@ -12,8 +12,10 @@
 #include "moving/MoveListFilter.h"
 #include "moving/MoveListFindButton.h"
 #include "moving/MoveListWindow.h"
+#include "moving/MovingEntry.h"
 #include "moving/TFormMoveFind.h"
 #include "moving/TFormMoveList.h"
+#include "moving/TFormMoving.h"
 #include "platform/controls/DBText.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/SetTableFilter.h"
@@ -56,6 +58,8 @@ private slots:
     void shouldShowGoodsOfEveryMovementWhenNoSaleOperationExists();
     void shouldKeepOneJournalWindowAndBringItBack();
     void shouldShowConsignorOfCurrentMovement();
+    void shouldShowConsignorOfCurrentMovementAfterMovementDialog_data();
+    void shouldShowConsignorOfCurrentMovementAfterMovementDialog();
     void shouldPointFrameCommandsAtMovementsWhileActive();
     void shouldFollowWorkingDateOnlyWhenShowingWorkingDay_data();
     void shouldFollowWorkingDateOnlyWhenShowingWorkingDay();
@@ -267,6 +271,43 @@ void TestMoveList::shouldShowConsignorOfCurrentMovement()
     QTRY_VERIFY(gone.isNull());
     QVERIFY(!dm.GoodClient.isActive());
     QCOMPARE(dm.GoodClient.dataSource(), nullptr);
+}
+
+void TestMoveList::shouldShowConsignorOfCurrentMovementAfterMovementDialog_data()
+{
+    // The row of the working day shown in the movement dialog.
+    QTest::addColumn<int>("opened");
+    QTest::newRow("the coat's sale") << 0;
+    QTest::newRow("the hat's return") << 1;
+    QTest::newRow("the table's sale") << 2;
+}
+
+void TestMoveList::shouldShowConsignorOfCurrentMovementAfterMovementDialog()
+{
+    QFETCH(int, opened);
+    MoveListTestShop &s = *m_shop;
+    TDM1 &dm = s.dm();
+    TFormMoveList *journal = openJournal(0, false);
+    QVERIFY(journal);
+    const QList<int> day = s.shownMoves();
+    QCOMPARE(day.size(), 3);
+    const QStringList owners = {"1 Иванов Иван", "1 Иванов Иван", "2 ООО Ромашка"};
+    QVERIFY(dm.Moving.locate(QStringLiteral("MOVID"), day.at(opened)));
+    bool shown = false;
+    whenModal<TFormMoving>([&shown](TFormMoving *dlg) {
+        shown = true;
+        dlg->reject();
+    });
+    ShowMovingDialog(MovementKind::General, true);
+    QVERIFY(shown);
+    QApplication::processEvents();
+    // The line under the journal still follows the journal's current row.
+    for (int i = 0; i < day.size(); ++i) {
+        QVERIFY(dm.Moving.locate(QStringLiteral("MOVID"), day.at(i)));
+        QCOMPARE(journal->DBText1->text().trimmed() + ' ' + journal->DBText2->text().trimmed(),
+                 owners.at(i));
+    }
+    journal->close();
 }
 
 void TestMoveList::shouldPointFrameCommandsAtMovementsWhileActive()

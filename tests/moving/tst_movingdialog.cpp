@@ -81,6 +81,8 @@ private slots:
     void shouldEmptyBothPayoutFieldsWhenPayoutCancelled();
     void shouldAskBeforeDiscardingEditOfExistingMovement();
     void shouldRefuseMovementWithoutGoodKeepingDialogOpen();
+    void shouldRefuseQuantityOfZeroOrBelowKeepingInput_data();
+    void shouldRefuseQuantityOfZeroOrBelowKeepingInput();
 
 private:
     void makeShop(const MovingTestShop::Settings &settings = {});
@@ -131,7 +133,7 @@ void TestMovingDialog::shouldProposePriceByKindDiscountAndRounding_data()
     QTest::newRow("sale, 10 %, whole roubles") << 2 << 1 << QVariant(10) << 0 << 300.0;
     QTest::newRow("sale, 10 %, kopecks") << 2 << 1 << QVariant(10) << 2 << 300.0;
     QTest::newRow("sale, 10 %, tens") << 2 << 1 << QVariant(10) << -1 << 300.0;
-    QTest::newRow("sale, mark-up 20 %") << 2 << 3 << QVariant(-20) << 0 << 120.0;
+    QTest::newRow("sale, mark-up 20 %") << 2 << 1 << QVariant(-20) << 0 << 400.0;
     QTest::newRow("sale, rounds to nothing: kept") << 2 << 4 << QVariant(10) << 0 << 0.27;
     QTest::newRow("sale, no discount") << 2 << 1 << QVariant(0) << 0 << 333.33;
     QTest::newRow("sale, empty discount: none") << 2 << 1 << QVariant() << 0 << 333.33;
@@ -177,7 +179,7 @@ void TestMovingDialog::shouldLockPriceOnlyWhenOneIsProposed_data()
     QTest::addColumn<int>("number");
     QTest::addColumn<bool>("open");
     QTest::newRow("good without a price: typed") << 2 << true;
-    QTest::newRow("good with a price: locked") << 3 << false;
+    QTest::newRow("good with a price: locked") << 1 << false;
 }
 
 void TestMovingDialog::shouldLockPriceOnlyWhenOneIsProposed()
@@ -200,7 +202,7 @@ void TestMovingDialog::shouldLockPriceOnlyWhenOneIsProposed()
     QCOMPARE(text, QColor(Qt::gray));
     const QList<QVariantList> moves = m_shop->newMoves();
     QCOMPARE(moves.size(), 1);
-    QCOMPARE(moves[0][5].toDouble(), open ? 75.0 : 100.0);
+    QCOMPARE(moves[0][5].toDouble(), open ? 75.0 : 333.33);
 }
 
 void TestMovingDialog::shouldOfferOperationsOfKindAndClearFilterOnClose_data()
@@ -475,6 +477,45 @@ void TestMovingDialog::shouldRefuseMovementWithoutGoodKeepingDialogOpen()
     QVERIFY(stayedOpen);
     QVERIFY2(!error.isEmpty(), "the refusal is told");
     QCOMPARE(typed, QStringLiteral("77"));
+    QCOMPARE(m_shop->newMoveCount(), 0);
+}
+
+void TestMovingDialog::shouldRefuseQuantityOfZeroOrBelowKeepingInput_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("sale of -2") << 2 << "-2";
+    QTest::newRow("sale of 0") << 2 << "0";
+    QTest::newRow("receipt of -2") << 1 << "-2";
+    QTest::newRow("return of 0") << 3 << "0";
+}
+
+void TestMovingDialog::shouldRefuseQuantityOfZeroOrBelowKeepingInput()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, typed);
+    makeShop();
+    m_shop->makeCurrent(1, 1);
+    QString error;
+    bool stayedOpen = false;
+    double kept = 1;
+    whenModal<TFormMoving>([&](TFormMoving *dlg) {
+        typeInto(dlg->DBEdit1, typed, dlg->BitBtn1);
+        whenModal<QMessageBox>([&](QMessageBox *box) {
+            error = box->text();
+            box->buttons().first()->click();
+        });
+        dlg->BitBtn1->click();
+        stayedOpen = dlg->isVisible();
+        kept = dlg->dataset()->fieldByName(QStringLiteral("AMOUNT"))->asFloat();
+        dlg->reject();
+    });
+    whenModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Ok)->click(); });
+    QVERIFY(!ShowMovingDialog(static_cast<MovementKind>(kind), false));
+    QVERIFY(stayedOpen);
+    QVERIFY2(error.contains(QStringLiteral("Количество должно быть больше нуля.")),
+             qPrintable(error));
+    QCOMPARE(kept, typed.toDouble());
     QCOMPARE(m_shop->newMoveCount(), 0);
 }
 

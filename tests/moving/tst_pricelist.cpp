@@ -17,6 +17,7 @@
 #include "platform/controls/NumberEdit.h"
 #include "platform/dataset/DatabaseError.h"
 #include "platform/dataset/Field.h"
+#include "platform/errors/EAnyError.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "tests/db/DbTestEnv.h"
 #include "tests/moving/PriceTestShop.h"
@@ -119,6 +120,8 @@ private slots:
     void shouldSaveNewPriceAndOpenNextOne();
     void shouldRefusePostWithoutGoodAndKeepDialog();
     void shouldCancelWithoutQuestion();
+    void shouldRefuseNegativePriceAndAskBeforeZero_data();
+    void shouldRefuseNegativePriceAndAskBeforeZero();
 
 private:
     std::unique_ptr<DbTestEnv> m_env;
@@ -570,6 +573,73 @@ void TestPriceList::shouldCancelWithoutQuestion()
     QVERIFY(!asked);
     QVERIFY(!dm.Price.isEditing());
     QCOMPARE(m_shop->priceCount(), before);
+}
+
+void TestPriceList::shouldRefuseNegativePriceAndAskBeforeZero_data()
+{
+    // The price typed (none: the proposed one left as it is), the answer to a question about
+    // it (NoButton: none expected), the refusal, and whether the price is stored.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("-100 refused") << "-100" << int(QMessageBox::NoButton)
+                                  << "Цена не может быть меньше нуля." << false;
+    QTest::newRow("0 confirmed") << "0" << int(QMessageBox::Ok) << QString() << true;
+    QTest::newRow("0 not confirmed") << "0" << int(QMessageBox::Cancel) << QString() << false;
+    QTest::newRow("untouched, not confirmed")
+        << QString() << int(QMessageBox::Cancel) << QString() << false;
+    QTest::newRow("125 without a question")
+        << "125" << int(QMessageBox::NoButton) << QString() << true;
+}
+
+void TestPriceList::shouldRefuseNegativePriceAndAskBeforeZero()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, answer);
+    QFETCH(QString, refusal);
+    QFETCH(bool, stored);
+    TDM1 &dm = m_shop->dm();
+    m_shop->makeCurrent(1, 1);
+    m_shop->bed().dialogs.clear();
+    const int before = m_shop->priceCount();
+    dm.Price.insert();
+    auto dlg = std::make_unique<TFormPrice>(nullptr, &dm.Price);
+    dlg->show();
+    QApplication::setActiveWindow(dlg.get());
+    QTRY_VERIFY(dlg->isActiveWindow());
+    if (!typed.isNull())
+        typeInto(dlg->DBCalcEdit1, typed);
+    else
+        dm.Price.fieldByName("PRICE")->setValue(0.0);
+    int asked = 0;
+    whenModal<QMessageBox>(
+        [&asked, answer](QMessageBox *box) {
+            ++asked;
+            box->button(answer == int(QMessageBox::NoButton) ? QMessageBox::Cancel
+                                                             : QMessageBox::StandardButton(answer))
+                ->click();
+        },
+        dlg.get());
+    QString message;
+    try {
+        dlg->BitBtn1Click();
+    } catch (const EAnyError &e) {
+        message = e.message();
+    }
+    QCOMPARE(message, refusal);
+    QCOMPARE(asked, answer == int(QMessageBox::NoButton) ? 0 : 1);
+    QCOMPARE(m_shop->priceCount(), before + (stored ? 1 : 0));
+    if (!stored) {
+        // What was typed stays for correction.
+        QVERIFY(dlg->isVisible());
+        QCOMPARE(dm.Price.state(), ds::DatasetState::Insert);
+        if (!typed.isNull())
+            QCOMPARE(dm.Price.fieldByName("PRICE")->asFloat(), typed.toDouble());
+    }
+    dlg.reset();
+    if (dm.Price.isEditing())
+        dm.Price.cancel();
 }
 
 QTEST_MAIN(TestPriceList)

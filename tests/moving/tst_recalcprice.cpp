@@ -306,6 +306,11 @@ void TestRecalcPrice::shouldRepriceGoodsInStockOnOk()
     dlg->DateEdit1->setFocus();
     dlg->DateEdit1->selectAll();
     QTest::keyClicks(dlg->DateEdit1, kRepricingDay.toString("dd.MM.yyyy"));
+    // The price journal is open with every row read.
+    if (!dm.Price.isActive())
+        dm.Price.open();
+    dm.Price.setFilter(QString());
+    dm.Price.fetchAll();
     QStringList boxes;
     answerBoxes(boxes, dlg.get());
     dlg->BitBtn1->click();
@@ -317,6 +322,19 @@ void TestRecalcPrice::shouldRepriceGoodsInStockOnOk()
         if (goods.at(i) != QLatin1String("-"))
             expected << QStringLiteral("%1 %2").arg(ids[i]).arg(goods.at(i));
     QCOMPARE(repricings(m_shop->shop()), expected);
+    // ... and shows the new rows without being asked.
+    QStringList shown;
+    dm.Price.fetchAll();
+    for (dm.Price.first(); !dm.Price.eof(); dm.Price.next())
+        if (dm.Price.value(QStringLiteral("SETDATE")).toDate() == kRepricingDay &&
+            dm.Price.value(QStringLiteral("FIRSTPRICE")).toString() == QLatin1String("0"))
+            shown << QStringLiteral("%1 %2")
+                         .arg(dm.Price.value(QStringLiteral("GOOD")).toInt())
+                         .arg(dm.Price.value(QStringLiteral("PRICE")).toDouble());
+    shown.sort();
+    QStringList sortedExpected = expected;
+    sortedExpected.sort();
+    QCOMPARE(shown, sortedExpected);
     QVERIFY(!dm.Tarn.inTransaction());
     // The goods were refreshed: the kettle's working-date price is the one of before, and its
     // price on the repricing day is the new one.

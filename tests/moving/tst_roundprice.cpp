@@ -1,6 +1,8 @@
 // The price rounding of sales and repricing: halves away from zero, negative places, a price
 // that would round to nothing, and the discounted prices the movement dialogs propose.
 
+#include "data/RoundMoney.h"
+#include "moving/MovingPrice.h"
 #include "moving/RoundPrice.h"
 
 #include <QtTest>
@@ -12,6 +14,8 @@ class TestRoundPrice : public QObject
 private slots:
     void shouldRoundAsShopPricesAre_data();
     void shouldRoundAsShopPricesAre();
+    void shouldShowValueToTheKopeck_data();
+    void shouldShowValueToTheKopeck();
 };
 
 void TestRoundPrice::shouldRoundAsShopPricesAre_data()
@@ -44,6 +48,34 @@ void TestRoundPrice::shouldRoundAsShopPricesAre()
     QFETCH(int, decimals);
     QFETCH(double, expected);
     QCOMPARE(RoundPrice(price, decimals), expected);
+}
+
+void TestRoundPrice::shouldShowValueToTheKopeck_data()
+{
+    // quantity, price, the value to the kopeck: halves away from zero on the decimal product,
+    // whatever binary neighbour of it the multiplication gives.
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<double>("price");
+    QTest::addColumn<double>("value");
+    QTest::newRow("1.5 x 0.33") << 1.5 << 0.33 << 0.50;
+    QTest::newRow("1 x 1.005") << 1.0 << 1.005 << 1.01;
+    QTest::newRow("3 x 0.335") << 3.0 << 0.335 << 1.01;
+    QTest::newRow("1 x 333.33 less 15 %") << 1.0 << 333.33 * 0.85 << 283.33;
+    QTest::newRow("below half") << 1.0 << 0.494999 << 0.49;
+    QTest::newRow("negative, away from zero") << -1.0 << 0.125 << -0.13;
+    QTest::newRow("a large sum") << 2.0 << 1234567.895 << 2469135.79;
+    QTest::newRow("a whole sum") << 7.0 << 300.0 << 2100.0;
+    QTest::newRow("nothing") << 0.0 << 0.33 << 0.0;
+}
+
+void TestRoundPrice::shouldShowValueToTheKopeck()
+{
+    QFETCH(double, amount);
+    QFETCH(double, price);
+    QFETCH(double, value);
+    QCOMPARE(RoundMoney(amount * price), value);
+    // The value the movement dialogs show.
+    QCOMPARE(MovingSumText(amount, price), QLocale().toCurrencyString(value) + QLatin1Char(' '));
 }
 
 QTEST_APPLESS_MAIN(TestRoundPrice)

@@ -665,7 +665,7 @@ void TestErrorHandler::shouldTranslateEveryConstraintAndExceptionOfSchema()
     const QList<QVariantList> exceptions = db().rows(
         QStringLiteral("select trim(rdb$exception_name), rdb$exception_number, rdb$message "
                        "from rdb$exceptions where coalesce(rdb$system_flag, 0) = 0"));
-    QCOMPARE(exceptions.size(), 8);
+    QCOMPARE(exceptions.size(), 10);
     for (const QVariantList &row : exceptions) {
         const QString text = row.at(2)
                                  .toString()
