@@ -133,8 +133,11 @@ public:
     void setFilter(const QString &text);
     bool isFiltered() const { return m_filtered; }
     void setFiltered(bool filtered);
+    // The one function that decides whether a row is shown while filtered (with the filter
+    // text, both must accept). Setting it replaces the one before (an empty function: none)
+    // and, while open and filtered, filters the rows anew.
     void setOnFilterRecord(std::function<bool(Dataset &)> handler);
-    bool hasOnFilterRecord() const { return bool(events.onFilterRecord); }
+    bool hasOnFilterRecord() const { return bool(m_onFilterRecord); }
     // Applies the filter, range and master values anew (keeps the current record if it passes).
     void refilter();
 
@@ -368,6 +371,7 @@ private:
     QString m_filterText;
     bool m_filtered = false;
     std::shared_ptr<FilterProgram> m_filterProgram;
+    std::function<bool(Dataset &)> m_onFilterRecord;
     bool m_filterSqlUsed = false;
 
     QString m_indexFieldNames;

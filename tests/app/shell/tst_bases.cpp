@@ -487,7 +487,7 @@ void TestBases::shouldChoosePopupDefault()
     QFETCH(QString, expected);
     ds::SqlTable *t = table(tableName, readOnly);
     if (afterEdit)
-        t->events.afterEdit = [](ds::Dataset &) {};
+        t->events.afterEdit.add([](ds::Dataset &) {});
     TMainFormMDI frame;
     frame.show();
     auto *window = new ListWindow(t);
@@ -530,10 +530,10 @@ void TestBases::shouldRunFirstEnabledCommandOnDoubleClick()
     ds::SqlTable *t = table(tableName, readOnly);
     QString saw;
     if (afterEdit)
-        t->events.afterEdit = [&saw](ds::Dataset &d) {
+        t->events.afterEdit.add([&saw](ds::Dataset &d) {
             saw = d.state() == ds::DatasetState::Browse ? QStringLiteral("browse")
                                                         : QStringLiteral("editing");
-        };
+        });
     TMainFormMDI frame;
     frame.show();
     auto *window = new ListWindow(t);
