@@ -8,7 +8,7 @@ build=${MERCAT_PACKAGE_DIR:-$root/build-package}
 "$root/scripts/setup.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DMERCAT_BUILD_TESTS=OFF -DMERCAT_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --target mercat ziviredid vxres_rcc
+cmake --build "$build" --target mercat ziviredid vxres_rcc package_doc
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/mercat_*.deb | head -1)
 echo "package: $deb"

@@ -9,7 +9,8 @@ rm -rf "$prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "FAIL: cmake --install"; exit 1; }
 
 for f in bin/mercat bin/ziviredid share/mercat/vxres.rcc share/mercat/changes.txt \
-         share/applications/mercat.desktop share/icons/hicolor/scalable/apps/mercat.svg; do
+         share/applications/mercat.desktop share/icons/hicolor/scalable/apps/mercat.svg \
+         share/doc/mercat/changelog.gz share/doc/mercat/copyright; do
   [ -f "$prefix/$f" ] || fail "missing $f"
 done
 ls "$prefix"/share/mercat/sql/*.sql >/dev/null 2>&1 || fail "missing the database scripts"
