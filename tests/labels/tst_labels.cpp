@@ -551,6 +551,9 @@ void TestLabels::shouldOpenFromTheProgram()
     AppServices services;
     QVERIFY(services.hasDialog(ProgramDialog::BarCode));
     QVERIFY(services.isAvailable(ProgramWindow::Labels));
+    // The style dialogs open wherever a style is inserted or edited.
+    QVERIFY(services.hasRecordDialog(QStringLiteral("BARSTYLE")));
+    QVERIFY(services.hasRecordDialog(QStringLiteral("TEXTSTYLE")));
     std::unique_ptr<QDialog> dlg(
         services.createDialog(ProgramDialog::BarCode, nullptr, m_shop->dm()));
     QVERIFY(qobject_cast<TFormBarCode *>(dlg.get()));
