@@ -14,6 +14,9 @@
 #include "goods/TFormClient.h"
 #include "goods/TFormGood.h"
 #include "goods/TFormInvoice.h"
+#include "labels/TFormBarCode.h"
+#include "labels/TFormBarStyle.h"
+#include "labels/TFormTextStyle.h"
 #include "moving/MoveListWindow.h"
 #include "moving/MovingEntry.h"
 #include "moving/PriceWindows.h"
@@ -34,6 +37,13 @@ template<class Dialog> bool runDialog(const RecordDialogRequest &request)
            QDialog::Accepted;
 }
 
+bool runBarStyle(const RecordDialogRequest &request)
+{
+    QWidget *owner = QApplication::activeWindow();
+    return ShowModalAndFree(new TFormBarStyle(owner, request.dataset, request.gender,
+                                              request.tables)) == QDialog::Accepted;
+}
+
 const QHash<QString, Opener> &recordDialogs()
 {
     static const QHash<QString, Opener> dialogs{
@@ -46,6 +56,8 @@ const QHash<QString, Opener> &recordDialogs()
         {QStringLiteral("PRODUCER"), &runDialog<TFormDepart>},
         {QStringLiteral("MEASURE"), &runDialog<TFormMeasure>},
         {QStringLiteral("CONFIG"), &runDialog<TFormConfig>},
+        {QStringLiteral("TEXTSTYLE"), &runDialog<TFormTextStyle>},
+        {QStringLiteral("BARSTYLE"), &runBarStyle},
     };
     return dialogs;
 }
@@ -188,7 +200,7 @@ void AppServices::selectMovements()
 
 bool AppServices::hasDialog(ProgramDialog dialog) const
 {
-    return dialog == ProgramDialog::RecalcPrices;
+    return dialog == ProgramDialog::RecalcPrices || dialog == ProgramDialog::BarCode;
 }
 
 QDialog *AppServices::createDialog(ProgramDialog dialog, QWidget *owner, TDM1 &dm)
@@ -196,6 +208,8 @@ QDialog *AppServices::createDialog(ProgramDialog dialog, QWidget *owner, TDM1 &d
     switch (dialog) {
     case ProgramDialog::RecalcPrices:
         return new TFormRecalcPrice(owner, dm);
+    case ProgramDialog::BarCode:
+        return new TFormBarCode(owner, dm);
     case ProgramDialog::DelPayment:
     case ProgramDialog::Payment:
     case ProgramDialog::Debts:
@@ -204,7 +218,6 @@ QDialog *AppServices::createDialog(ProgramDialog dialog, QWidget *owner, TDM1 &d
     case ProgramDialog::IncomeSold:
     case ProgramDialog::AmountRep:
     case ProgramDialog::InvAll:
-    case ProgramDialog::BarCode:
     case ProgramDialog::DBInfo:
         break;
     }
