@@ -1,6 +1,5 @@
 #include "app/ProgramSession.h"
 
-#include "app/ProgramWindows.h"
 #include "app/TMainForm.h"
 #include "app/shell/ShowError.h"
 #include "app/shell/TLogo.h"
@@ -44,7 +43,7 @@ std::unique_ptr<TDM1> CreateDataModule(TMainForm &mainForm)
 {
     auto dm = std::make_unique<TDM1>();
     dm->DBConnect.setErrorReporter(ApplicationErrorReporter());
-    RegisterProgramWindows(*dm);
+    dm->setServices(&mainForm.services());
     // The data module's creation handler: the start-up connection.
     try {
         mainForm.Open1Click(nullptr);

@@ -1,6 +1,5 @@
 #include "app/TMainForm.h"
 
-#include "app/ProgramWindows.h"
 #include "app/TFormCurDate.h"
 #include "app/WorkDateText.h"
 #include "app/shell/ShowHintText.h"
@@ -14,7 +13,9 @@
 #include "platform/errors/AbortError.h"
 #include "platform/registry/AppRegKey.h"
 #include "ui/TrDBActions.h"
+#include "ui/TrPasswordDlg.h"
 
+#include <QApplication>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -28,14 +29,10 @@ QPointer<TMainForm> &theMainForm()
     return form;
 }
 
-// Kinds of the movement windows.
-const int kGeneralKind = 0;
-const int kSaleKind = 2;
-const int kReturnKind = 3;
-
 } // namespace
 
-TMainForm::TMainForm(QWidget *parent) : TMainFormMDI(parent)
+TMainForm::TMainForm(QWidget *parent)
+    : TMainFormMDI(parent), m_services(std::make_unique<AppServices>())
 {
     setObjectName(QStringLiteral("MainForm"));
     if (!theMainForm())
@@ -55,6 +52,14 @@ TMainForm *TMainForm::instance()
     return theMainForm().data();
 }
 
+void TMainForm::setServices(std::unique_ptr<AppServices> services)
+{
+    m_services = std::move(services);
+    if (DM1)
+        DM1->setServices(m_services.get());
+    EnableDataCommands();
+}
+
 void TMainForm::createProgramActions()
 {
     const QString own = QStringLiteral("RTB_MERCAT");
@@ -69,22 +74,13 @@ void TMainForm::createProgramActions()
     AReturn = newAction("AReturn", QStringLiteral("Добавить во&зврат..."),
                         QStringLiteral("Добавить возврат"), QKeySequence(Qt::Key_F6), own, 4);
     connect(AClient, &QAction::triggered, this, [this] { AClientExecute(); });
-    connect(AMoving, &QAction::triggered, this, [] {
-        if (Windows().showMoveList)
-            Windows().showMoveList(kGeneralKind, false);
-    });
-    connect(APrice, &QAction::triggered, this, [] {
-        if (Windows().showPriceList)
-            Windows().showPriceList(false);
-    });
-    connect(ASale, &QAction::triggered, this, [] {
-        if (Windows().showQuickMove)
-            Windows().showQuickMove(kSaleKind);
-    });
-    connect(AReturn, &QAction::triggered, this, [] {
-        if (Windows().showQuickMove)
-            Windows().showQuickMove(kReturnKind);
-    });
+    connect(AMoving, &QAction::triggered, this,
+            [this] { m_services->showMoveList(JournalKind::WorkingDay, false); });
+    connect(APrice, &QAction::triggered, this, [this] { m_services->showPriceList(false); });
+    connect(ASale, &QAction::triggered, this,
+            [this] { m_services->showQuickMove(MovementKind::Sale); });
+    connect(AReturn, &QAction::triggered, this,
+            [this] { m_services->showQuickMove(MovementKind::Return); });
 
     const QString dict = QStringLiteral("RTB_DICT");
     Config1 = newAction("Config1", QStringLiteral("&Конфигурация..."),
@@ -99,9 +95,10 @@ void TMainForm::createProgramActions()
                             QStringLiteral("Отменить выплату комитенту"), {}, mans, 3);
     RecalcPrices1 = newAction("RecalcPrices1", QStringLiteral("Перео&ценка товаров..."),
                               QStringLiteral("Переоценка товаров"), {}, mans, 11);
-    connect(DelPayment1, &QAction::triggered, this, [this] { showDialog(Windows().delPayment); });
+    connect(DelPayment1, &QAction::triggered, this,
+            [this] { showDialog(ProgramDialog::DelPayment); });
     connect(RecalcPrices1, &QAction::triggered, this,
-            [this] { showDialog(Windows().recalcPrices); });
+            [this] { showDialog(ProgramDialog::RecalcPrices); });
 
     Payment1 = newAction("Payment1", QStringLiteral("&Ведомость о подлежащих выплате суммах..."),
                          QStringLiteral("Ведомость о подлежащих выплате суммах"), {}, mans, 2);
@@ -119,28 +116,22 @@ void TMainForm::createProgramActions()
                         QStringLiteral("Накладная по всем товарам"), {}, mans, 9);
     BarCode1 = newAction("BarCode1", QStringLiteral("&Ярлыки на товары..."),
                          QStringLiteral("Ярлыки на товары"), {}, mans, 10);
-    connect(Payment1, &QAction::triggered, this, [this] { showDialog(Windows().payment); });
-    connect(Debts1, &QAction::triggered, this, [this] { showDialog(Windows().debts); });
-    connect(Profit1, &QAction::triggered, this, [this] { showDialog(Windows().profit); });
-    for (QAction *item : {Income1, Outcome1}) {
-        const bool received = item == Income1;
-        connect(item, &QAction::triggered, this, [this, received] {
-            if (Windows().incomeRep)
-                ShowModalAndFree(Windows().incomeRep(this, received));
-        });
-    }
-    connect(Amount1, &QAction::triggered, this, [this] { showDialog(Windows().amountRep); });
-    connect(InvAll1, &QAction::triggered, this, [this] { showDialog(Windows().invAll); });
-    connect(BarCode1, &QAction::triggered, this, [this] { showDialog(Windows().barCode); });
-    databasePropertiesHandler = [this] { showDialog(Windows().dbInfo); };
+    connect(Payment1, &QAction::triggered, this, [this] { showDialog(ProgramDialog::Payment); });
+    connect(Debts1, &QAction::triggered, this, [this] { showDialog(ProgramDialog::Debts); });
+    connect(Profit1, &QAction::triggered, this, [this] { showDialog(ProgramDialog::Profit); });
+    connect(Income1, &QAction::triggered, this,
+            [this] { showDialog(ProgramDialog::IncomeReceived); });
+    connect(Outcome1, &QAction::triggered, this, [this] { showDialog(ProgramDialog::IncomeSold); });
+    connect(Amount1, &QAction::triggered, this, [this] { showDialog(ProgramDialog::AmountRep); });
+    connect(InvAll1, &QAction::triggered, this, [this] { showDialog(ProgramDialog::InvAll); });
+    connect(BarCode1, &QAction::triggered, this, [this] { showDialog(ProgramDialog::BarCode); });
+    databasePropertiesHandler = [this] { showDialog(ProgramDialog::DBInfo); };
 
     // An insert into the movements opens the movement dialog, which makes its own record.
-    AInsert->setBeforeAction([](QObject *) {
-        const ds::DataSource *source =
-            TMainForm::instance() ? TMainForm::instance()->AInsert->dataSource() : nullptr;
+    AInsert->setBeforeAction([this](QObject *) {
+        const ds::DataSource *source = AInsert->dataSource();
         if (DM1 && source && source->dataset() == &DM1->Moving) {
-            if (Windows().showMovingDialog)
-                Windows().showMovingDialog(kGeneralKind, false);
+            m_services->showMovingDialog(MovementKind::General, false);
             Abort();
         }
     });
@@ -168,10 +159,10 @@ void TMainForm::createProgramActions()
     SpecialToolBar->addAction(AReturn);
 }
 
-void TMainForm::showDialog(const std::function<QDialog *(QWidget *)> &factory)
+void TMainForm::showDialog(ProgramDialog dialog)
 {
-    if (factory)
-        ShowModalAndFree(factory(this));
+    if (DM1)
+        ShowModalAndFree(m_services->createDialog(dialog, this, *DM1));
 }
 
 // ---- the connection ------------------------------------------------------------------------
@@ -196,6 +187,7 @@ void TMainForm::Open1Click(QObject *sender)
 
     dm->DBConnect.setRegKey(registry::AppSettingsKey());
     dm->DBConnect.setDrivers(QStringLiteral("INTRBASE"));
+    dm->DBConnect.setCredentialPrompt(TrPasswordDlg::prompt);
     if (!dm->DBConnect.Execute())
         return;
     if (startUp) {
@@ -213,8 +205,20 @@ void TMainForm::EnableDataCommands()
 {
     TDM1 *dm = DM1;
     const bool connected = dm && dm->Tarn.isConnected();
-    DelPayment1->setEnabled(connected);
-    RecalcPrices1->setEnabled(connected);
+    // A command whose dialog the program lacks stays disabled.
+    const auto enable = [this, connected](QAction *action, ProgramDialog dialog) {
+        action->setEnabled(connected && m_services->hasDialog(dialog));
+    };
+    enable(DelPayment1, ProgramDialog::DelPayment);
+    enable(RecalcPrices1, ProgramDialog::RecalcPrices);
+    enable(Payment1, ProgramDialog::Payment);
+    enable(Debts1, ProgramDialog::Debts);
+    enable(Profit1, ProgramDialog::Profit);
+    enable(Income1, ProgramDialog::IncomeReceived);
+    enable(Outcome1, ProgramDialog::IncomeSold);
+    enable(Amount1, ProgramDialog::AmountRep);
+    enable(InvAll1, ProgramDialog::InvAll);
+    enable(BarCode1, ProgramDialog::BarCode);
     View1->menuAction()->setEnabled(connected);
     Reports1->menuAction()->setEnabled(connected);
     ADict->setEnabled(connected);
@@ -242,9 +246,9 @@ void TMainForm::ADictExecute()
         ShowChild(open);
         return;
     }
-    if (!Windows().dict)
+    if (!DM1)
         return;
-    if (TFormMDI *window = Windows().dict(this)) {
+    if (TFormMDI *window = m_services->createDictionaries(this, *DM1)) {
         window->setObjectName(QStringLiteral("FormDict"));
         AddChild(window);
     }
@@ -256,9 +260,9 @@ void TMainForm::AClientExecute()
         ShowChild(open);
         return;
     }
-    if (!Windows().clientList)
+    if (!DM1)
         return;
-    if (TFormMDI *window = Windows().clientList(this)) {
+    if (TFormMDI *window = m_services->createClientList(this, *DM1)) {
         window->setObjectName(QStringLiteral("FormClientList"));
         AddChild(window);
         // The new window's caption and receipt controls follow the current consignor.
@@ -273,11 +277,9 @@ void TMainForm::AFilterExecute()
     if (!DM1 || !source)
         return;
     if (source->dataset() == &DM1->Client) {
-        if (Windows().findGood)
-            Windows().findGood();
+        m_services->findGood(QApplication::activeWindow());
     } else if (source->dataset() == &DM1->Moving) {
-        if (Windows().selectMovements)
-            Windows().selectMovements();
+        m_services->selectMovements();
     }
 }
 

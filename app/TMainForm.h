@@ -4,7 +4,10 @@
 // dictionaries, configuration, working date), the connection routine that serves the
 // start-up and "&Подключить...", and the working-date panel of the status bar.
 
+#include "app/AppServices.h"
 #include "app/shell/TMainFormMDI.h"
+
+#include <memory>
 
 class TDM1;
 
@@ -18,6 +21,11 @@ public:
 
     // The program's main window (MainForm), none while there is none.
     static TMainForm *instance();
+
+    // The program's services, which the main window owns and the data module is given.
+    AppServices &services() const { return *m_services; }
+    // Replaces them (a test watching the calls); before the data module is created.
+    void setServices(std::unique_ptr<AppServices> services);
 
     // ---- the program's actions
     QAction *AClient = nullptr;
@@ -57,5 +65,7 @@ public:
 
 private:
     void createProgramActions();
-    void showDialog(const std::function<QDialog *(QWidget *)> &factory);
+    void showDialog(ProgramDialog dialog);
+
+    std::unique_ptr<AppServices> m_services;
 };

@@ -12,7 +12,8 @@ QString WorkDateText(const QDate &date, const QLocale &locale, const QString &lo
     if (!date.isValid())
         return QString();
     QString text = DateToLongStr(date, locale, longFormat);
-    if (!longFormat.toUpper().contains(QLatin1String("DDDD")))
+    // The long date leaves the weekday out, so the format it prints has none.
+    if (!LongDateFormatWithoutWeekday(longFormat).toUpper().contains(QLatin1String("DDDD")))
         text += QStringLiteral(", ") + locale.dayName(date.dayOfWeek(), QLocale::LongFormat);
     return text;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The working date as the status bar shows it: the long date with the month in the genitive,
-// followed by ", " and the weekday when the long date format shows no weekday of its own.
+// followed by ", " and the weekday, which the long date leaves out ("21 декабря 2026 г.,
+// понедельник").
 
 #include <QDate>
 #include <QLocale>

@@ -1,6 +1,7 @@
 // The program's entry point: the application object, the resource library, one program
 // session and its message loop.
 
+#include "app/CoreDumps.h"
 #include "app/ProgramSession.h"
 #include "app/TMainForm.h"
 #include "app/TerminationWatcher.h"
@@ -13,6 +14,7 @@
 #include "platform/help/Help.h"
 #include "platform/resources/ResourceError.h"
 #include "platform/resources/ResourceLibrary.h"
+#include "platform/resources/VersionInfo.h"
 
 #include <QIcon>
 #include <QLibraryInfo>
@@ -20,6 +22,7 @@
 #include <QMessageBox>
 #include <QTranslator>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -37,6 +40,16 @@ void showStartFailure(const QString &text)
 
 int main(int argc, char *argv[])
 {
+    // The one command-line request: the version, with no window and no database.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        const resources::VersionInfo &version = resources::VersionInfo::program();
+        std::printf("%s %s\n", version.productName().toUtf8().constData(),
+                    version.fileVersion().toUtf8().constData());
+        return 0;
+    }
+    // First of all: the password typed at the login must not end up in a core file.
+    if (!CoreDumps::disable())
+        std::fprintf(stderr, "Core dumps could not be turned off.\n");
     // Before any thread starts: a request to stop is read by the user-interface thread alone.
     TerminationWatcher::blockSignals();
     TrApplication app(argc, argv);

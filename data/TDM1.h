@@ -4,9 +4,9 @@
 // bind to, and the data rules that run in the datasets' events whichever window caused them
 // (numbers and defaults of new records, record dialogs, delete questions, refreshes, the goods'
 // stock and history figures, the check after connecting). Windows are reached only through the
-// hooks the program registers.
+// program's services; the consignor window hears of changes through the signals.
 
-#include "data/DataModuleHooks.h"
+#include "data/ProgramServices.h"
 #include "db/TrDBConnect.h"
 #include "platform/dataset/CloneTable.h"
 #include "platform/dataset/DataSource.h"
@@ -72,15 +72,15 @@ public:
     ds::DataSource DSCloneClient;
 
     // ---- values kept besides the datasets
-    // Kind of movement being entered (1 receipt, 2 sale, 3 return; 0 and 4 the general
-    // default), written by the movement dialogs before they insert.
-    int MoveKind = 0;
+    // Kind of movement being entered, written by the movement dialogs before they insert.
+    MovementKind MoveKind = MovementKind::General;
     // Department proposed for the next movement, set before each MOVING insert (null: none).
     QVariant MovingDefaultDepart;
 
     // ---- the windows' side
-    DataModuleHooks &hooks() { return m_hooks; }
-    const DataModuleHooks &hooks() const { return m_hooks; }
+    // The program's services (null: none, nothing is shown). Not owned.
+    ProgramServices *services() const { return m_services; }
+    void setServices(ProgramServices *services) { m_services = services; }
 
     // ---- routines
     // The check after every connection: the database's type "MERCAT" and version 1.2.2 or
@@ -108,6 +108,16 @@ public:
     // Shows or hides the goods code column by CONFIG.USEGOODCODE.
     void UpdateGoodCodeVisibility();
 
+signals:
+    // The current consignor changed (or the consignor window opened): its name for the
+    // window's caption, the heading of its documents and whether receipts can be printed.
+    void clientScrolled(const QString &name, const QString &receiptsHeading,
+                        bool receiptPrintVisible);
+    // The receipt documents changed: totals shown for the old one no longer hold.
+    void receiptChanged();
+    // Movements, goods or prices changed: receipt totals on display are to be computed again.
+    void totalsToRecompute();
+
 private:
     enum class AfterDialog
     {
@@ -125,7 +135,6 @@ private:
                          AfterDialog after, const QList<ds::Dataset *> &tables);
     void confirmDelete(const QString &text);
     void showMessage(const QString &text, MessageIcon icon);
-    bool clientWindowOpen() const;
     void refreshIfOpen(ds::Dataset &dataset);
     void refreshClonesOf(ds::Dataset &dataset);
 
@@ -149,7 +158,7 @@ private:
     void calcGood(ds::Dataset &d);
     void calcInvoiceRep(ds::Dataset &d);
 
-    DataModuleHooks m_hooks;
+    ProgramServices *m_services = nullptr;
     // Datasets whose record dialog runs a chain of new records: their next insert opens no
     // dialog of its own, the running chain shows it.
     QSet<ds::Dataset *> m_chains;

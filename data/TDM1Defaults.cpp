@@ -168,16 +168,17 @@ void TDM1::newMoving(ds::Dataset &d)
 {
     const char *operation = "OPERATION";
     switch (MoveKind) {
-    case 1:
+    case MovementKind::Receipt:
         operation = "QOPINCOME";
         break;
-    case 2:
+    case MovementKind::Sale:
         operation = "QOPSALE";
         break;
-    case 3:
+    case MovementKind::Return:
         operation = "QOPRETURN";
         break;
-    default:
+    case MovementKind::General:
+    case MovementKind::WriteOff:
         break;
     }
     set(d, "OPERATION", current(Config, operation));

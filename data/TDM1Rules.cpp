@@ -3,9 +3,10 @@
 // consignor window following the consignor, the receipt totals, the goods code column.
 #include "data/TDM1.h"
 
-#include "data/SetCaptionSuffix.h"
 #include "platform/dataset/Field.h"
 #include "platform/errors/AbortError.h"
+
+#include <QMetaMethod>
 
 namespace {
 
@@ -55,7 +56,7 @@ void TDM1::bindRules()
     // A new movement entered from the journal proposes the department of the row the user
     // stood on.
     Moving.events.beforeInsert.add([this](ds::Dataset &d) {
-        MovingDefaultDepart = (m_hooks.moveListOpen && m_hooks.moveListOpen())
+        MovingDefaultDepart = (m_services && m_services->isOpen(ProgramWindow::MoveList))
                                   ? d.fieldByName(QStringLiteral("DEPART"))->value()
                                   : QVariant();
     });
@@ -78,8 +79,9 @@ void TDM1::bindRules()
     // Movements are entered through the movement dialog; an edit (or a view, when the view
     // action runs this rule on a browsing table) opens it for the current movement.
     Moving.events.afterEdit.add([this](ds::Dataset &d) {
-        if (m_hooks.showMovingDialog)
-            m_hooks.showMovingDialog(0, d.state() == ds::DatasetState::Browse);
+        if (m_services)
+            m_services->showMovingDialog(MovementKind::General,
+                                         d.state() == ds::DatasetState::Browse);
     });
 
     // Deletes.
@@ -103,10 +105,7 @@ void TDM1::bindRules()
     // The consignors.
     Client.events.afterOpen.add([this](ds::Dataset &) { ClientClone.open(); });
     Client.events.afterScroll.add([this](ds::Dataset &) { ClientAfterScroll(); });
-    DSInvoice.onDataChange.add([this](ds::DataSource &, ds::Field *) {
-        if (clientWindowOpen() && m_hooks.clientWindow.clearTotals)
-            m_hooks.clientWindow.clearTotals();
-    });
+    DSInvoice.onDataChange.add([this](ds::DataSource &, ds::Field *) { emit receiptChanged(); });
     Config.events.afterPost.add([this](ds::Dataset &) { UpdateGoodCodeVisibility(); });
 
     // Calculated fields.
@@ -144,8 +143,7 @@ void TDM1::bindRecordDialog(ds::SqlTable &table, const QString &name, Gender gen
 void TDM1::runRecordDialog(ds::Dataset &dataset, const QString &name, Gender gender,
                            AfterDialog after, const QList<ds::Dataset *> &tables)
 {
-    const RecordDialogOpener opener = m_hooks.recordDialogs.value(name);
-    if (!opener)
+    if (!m_services || !m_services->hasRecordDialog(name))
         return;
     // The next new record of a running chain: the chain below shows its dialog.
     if (m_chains.contains(&dataset))
@@ -156,7 +154,7 @@ void TDM1::runRecordDialog(ds::Dataset &dataset, const QString &name, Gender gen
     for (;;) {
         bool ok = false;
         try {
-            ok = opener(RecordDialogRequest{name, &dataset, gender, tables});
+            ok = m_services->openRecordDialog(RecordDialogRequest{name, &dataset, gender, tables});
         } catch (...) {
             if (dataset.isEditing())
                 dataset.cancel();
@@ -194,21 +192,16 @@ void TDM1::confirmDelete(const QString &text)
 {
     // Without a question box nobody can agree, and the cascade of the server is not run
     // unasked.
-    if (!m_hooks.confirm || !m_hooks.confirm(text))
+    if (!m_services || !m_services->confirm(text))
         Abort();
 }
 
 void TDM1::showMessage(const QString &text, MessageIcon icon)
 {
-    if (m_hooks.message)
-        m_hooks.message(text, icon);
+    if (m_services)
+        m_services->message(text, icon);
     else
         qWarning("%s", qPrintable(text));
-}
-
-bool TDM1::clientWindowOpen() const
-{
-    return m_hooks.clientWindow.isOpen && m_hooks.clientWindow.isOpen();
 }
 
 void TDM1::refreshClonesOf(ds::Dataset &dataset)
@@ -232,26 +225,20 @@ void TDM1::RefreshAfterGoodChange(const QString &what)
 {
     if (what == QLatin1String("G"))
         refreshIfOpen(Good);
-    const ClientWindowHooks &w = m_hooks.clientWindow;
-    if (clientWindowOpen() && w.totalsShown && w.totalsShown() && w.recomputeTotals)
-        w.recomputeTotals();
+    emit totalsToRecompute();
 }
 
 void TDM1::ClientAfterScroll()
 {
-    if (!clientWindowOpen())
+    // Nobody shows the consignor: no need to read him.
+    if (!isSignalConnected(QMetaMethod::fromSignal(&TDM1::clientScrolled)))
         return;
-    const ClientWindowHooks &w = m_hooks.clientWindow;
     const bool active = Client.isActive();
     const QString name =
         active ? Client.fieldByName(QStringLiteral("NAME"))->asString() : QString();
     const bool person =
         active &&
         Client.fieldByName(QStringLiteral("TYPE"))->asString().trimmed() == QLatin1String("1");
-    if (w.caption && w.setCaption)
-        w.setCaption(SetCaptionSuffix(w.caption(), QStringLiteral(" - "), name));
-    if (w.setReceiptsHeading)
-        w.setReceiptsHeading(person ? QStringLiteral("Квитанции") : QStringLiteral("Накладные"));
-    if (w.setReceiptPrintVisible)
-        w.setReceiptPrintVisible(person);
+    emit clientScrolled(name, person ? QStringLiteral("Квитанции") : QStringLiteral("Накладные"),
+                        person);
 }

@@ -127,6 +127,13 @@ bool CheckDBVersion(const QString &minVersion, const QString &maxVersion, bool r
     return lowOk && highOk;
 }
 
+bool SameDBVersion(const QString &a, const QString &b)
+{
+    const QStringList pa = versionParts(a);
+    const QStringList pb = versionParts(b);
+    return pa.size() == pb.size() && compareCommonParts(pa, pb) == 0;
+}
+
 void CheckDBAfterConnect(sql::Database &db)
 {
     try {

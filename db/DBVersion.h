@@ -31,6 +31,10 @@ bool CheckDBType(const QString &expected, bool raise);
 // compared pairs are equal the bound holds.
 bool CheckDBVersion(const QString &minVersion, const QString &maxVersion, bool raise);
 
+// Whether two versions name the same one: as many parts, each pair equal as CheckDBVersion
+// compares them ("1.02.2" is "1.2.2"; "1.2" is not "1.2.0").
+bool SameDBVersion(const QString &a, const QString &b);
+
 // The check after every connection: reads R_Version, requires the type kRequiredDBCode and at
 // least kMinDBVersion; on any failure detaches the database and raises the error again.
 void CheckDBAfterConnect(sql::Database &db);

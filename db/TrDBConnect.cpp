@@ -1,19 +1,12 @@
 #include "db/TrDBConnect.h"
-#include "platform/resources/ApplicationTitle.h"
 
 #include "db/DatabaseAliases.h"
 #include "db/LoginValues.h"
-#include "db/TrPasswordDlg.h"
 #include "platform/errors/AbortError.h"
 #include "platform/errors/EAnyError.h"
 #include "platform/sql/Database.h"
 #include "platform/sql/DetachListener.h"
 #include "platform/sql/SqlError.h"
-
-#include <QComboBox>
-#include <QGuiApplication>
-#include <QLineEdit>
-#include <QMessageBox>
 
 namespace {
 
@@ -108,15 +101,19 @@ void TrDBConnect::setRegKey(const QString &key)
     }
 }
 
-void TrDBConnect::reportError(std::exception_ptr error) const
+bool TrDBConnect::reportError(std::exception_ptr error) const
 {
     if (!error || isSilentAbort(error))
-        return;
-    if (m_errorReporter) {
-        m_errorReporter(error);
-        return;
-    }
-    QMessageBox::critical(nullptr, ApplicationTitle(), errorText(error));
+        return true;
+    if (!m_errorReporter)
+        return false;
+    m_errorReporter(error);
+    return true;
+}
+
+QString TrDBConnect::errorText(std::exception_ptr error)
+{
+    return ::errorText(error);
 }
 
 void TrDBConnect::rememberLogin(const QString &alias, const QString &user) const
@@ -181,11 +178,8 @@ bool TrDBConnect::Execute()
         Login(m_alias, m_user, m_password);
         return true;
     }
-    TrPasswordDlg dlg(this);
-    dlg.CBAlias->setEnabled(m_aliasEnabled);
-    dlg.selectAlias(m_alias);
-    dlg.EditUser->setEnabled(m_userEnabled);
-    if (!m_user.isEmpty())
-        dlg.EditUser->setText(m_user);
-    return dlg.exec() == QDialog::Accepted;
+    if (!m_prompt)
+        throw EAnyError(kConnectTitle, QString(),
+                        QStringLiteral("Не задан способ запросить имя и пароль."));
+    return m_prompt(*this);
 }

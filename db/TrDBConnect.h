@@ -30,6 +30,9 @@ class TrDBConnect : public QObject
 public:
     using ConnectionHandler = std::function<void(sql::Database &)>;
     using ErrorReporter = std::function<void(std::exception_ptr)>;
+    // Asks for alias, user and password and logs in through Login (as many attempts as are
+    // left); true when connected. The login dialog is one; the component itself shows none.
+    using CredentialPrompt = std::function<bool(TrDBConnect &)>;
 
     explicit TrDBConnect(QObject *parent = nullptr);
     ~TrDBConnect() override;
@@ -73,13 +76,18 @@ public:
     // Shows the error of a failed login in the dialog (the application's error handler);
     // without one a message box shows the error's text. A silent abort is never reported.
     void setErrorReporter(ErrorReporter reporter) { m_errorReporter = std::move(reporter); }
-    void reportError(std::exception_ptr error) const;
+    // True when the error is dealt with (reported, or a silent abort); false when there is no
+    // reporter, so that the caller shows it its own way.
+    bool reportError(std::exception_ptr error) const;
+    // The text of a failed login for a plain message box.
+    static QString errorText(std::exception_ptr error);
+    void setCredentialPrompt(CredentialPrompt prompt) { m_prompt = std::move(prompt); }
 
     // Connects the working connection with the alias and login; raises on failure, which
     // counts as a failed attempt. A failure leaves an open working connection as it was,
     // except when opening the working connection itself fails after the trial succeeded.
     virtual void Login(const QString &alias, const QString &user, const QString &password);
-    // Connects through the login dialog (or directly with AutoLogon, raising a failure).
+    // Connects through the credential prompt (or directly with AutoLogon, raising a failure).
     // True when connected; false when the user cancelled or the attempts ran out.
     virtual bool Execute();
 
@@ -103,4 +111,5 @@ private:
     ConnectionHandler m_afterConnect;
     ConnectionHandler m_beforeDisconnect;
     ErrorReporter m_errorReporter;
+    CredentialPrompt m_prompt;
 };

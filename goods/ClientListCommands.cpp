@@ -1,11 +1,10 @@
 // TFormClientList: what its buttons do (movements, journals, prices, payout, labels, deleting
 // sold-out goods, the receipt totals and the printouts of the current receipt document), the
 // consignors' order by a clicked column and the greyed goods.
-#include "goods/GoodsLinks.h"
 #include "goods/TFormClientList.h"
 #include "goods/TFormGoodDel.h"
 
-#include "app/shell/ShowError.h"
+#include "app/shell/Guarded.h"
 #include "app/shell/ShowModalAndFree.h"
 #include "data/TDM1.h"
 #include "data/WorkDate.h"
@@ -19,16 +18,6 @@
 #include <QPushButton>
 
 namespace {
-
-// Runs a button's effect; an error goes to the application's error handler.
-template<class F> void guarded(F &&effect)
-{
-    try {
-        effect();
-    } catch (...) {
-        HandleException();
-    }
-}
 
 // The wait cursor while the scope lasts.
 class WaitCursor
@@ -79,45 +68,53 @@ QVariant fieldValue(const ds::Dataset &dataset, const char *name)
 void TFormClientList::wireButtons()
 {
     const auto link = [this](TDBrBitBtn *button, auto effect) {
-        connect(button, &QPushButton::clicked, this, [effect] { guarded(effect); });
+        connect(button, &QPushButton::clicked, this, GuardedSlot(effect));
     };
     link(BitBtn6, [this] { BitBtn6Click(); });
     link(DBrBitBtn2, [this] { DBrBitBtn2Click(); });
     link(DBrBitBtn3, [this] { DBrBitBtn3Click(); });
     link(DBrBitBtn1, [this] { DBrBitBtn1Click(); });
     link(AddNewPrice, [this] { AddNewPriceClick(); });
-    link(DBrBitBtn4, [] {
-        if (Links().printLabels)
-            Links().printLabels();
-    });
-    link(AddPayment, [] {
-        if (Links().payment)
-            Links().payment();
-    });
-    const auto movingDialog = [link](TDBrBitBtn *button, int kind) {
-        link(button, [kind] {
-            if (Links().showMovingDialog)
-                Links().showMovingDialog(kind, false);
+    // The other parts' windows, reached through the program's services; a button whose window
+    // the program lacks stays disabled.
+    const auto service = [this, link](TDBrBitBtn *button, ProgramWindow window, auto effect) {
+        button->setOnActiveChanged([this, window](QObject *, ds::DataLink *, bool &enabled) {
+            enabled = enabled && m_dm.services() && m_dm.services()->isAvailable(window);
+        });
+        button->updateEnabled();
+        link(button, [this, effect] {
+            if (ProgramServices *services = m_dm.services())
+                effect(*services);
         });
     };
-    movingDialog(AddIncome, 1);
-    movingDialog(AddSale, 2);
-    movingDialog(AddReturn, 3);
-    const auto journal = [link](TDBrBitBtn *button, int kind) {
-        link(button, [kind] {
-            if (Links().showMoveList)
-                Links().showMoveList(kind, true);
+    // The printouts end in the preview: without it the print buttons stay disabled.
+    for (TDBrBitBtn *print : {DBrBitBtn2, DBrBitBtn3}) {
+        print->setOnActiveChanged([this](QObject *, ds::DataLink *, bool &enabled) {
+            enabled = enabled && m_dm.services() &&
+                      m_dm.services()->isAvailable(ProgramWindow::InvoicePrint);
         });
+        print->updateEnabled();
+    }
+    service(DBrBitBtn4, ProgramWindow::Labels, [](ProgramServices &s) { s.showLabels(); });
+    service(AddPayment, ProgramWindow::Payment, [](ProgramServices &s) { s.showPayment(); });
+    const auto movingDialog = [service](TDBrBitBtn *button, MovementKind kind) {
+        service(button, ProgramWindow::MoveList,
+                [kind](ProgramServices &s) { s.showMovingDialog(kind, false); });
     };
-    journal(IncomeView, 1);
-    journal(SaleView, 2);
-    journal(ReturnView, 3);
-    journal(PayView, 5);
-    journal(MovingView, 6);
-    link(NewPriceView, [] {
-        if (Links().showPriceList)
-            Links().showPriceList(true);
-    });
+    movingDialog(AddIncome, MovementKind::Receipt);
+    movingDialog(AddSale, MovementKind::Sale);
+    movingDialog(AddReturn, MovementKind::Return);
+    const auto journal = [service](TDBrBitBtn *button, JournalKind kind) {
+        service(button, ProgramWindow::MoveList,
+                [kind](ProgramServices &s) { s.showMoveList(kind, true); });
+    };
+    journal(IncomeView, JournalKind::Receipts);
+    journal(SaleView, JournalKind::Sales);
+    journal(ReturnView, JournalKind::Returns);
+    journal(PayView, JournalKind::Payouts);
+    journal(MovingView, JournalKind::AllMovements);
+    service(NewPriceView, ProgramWindow::PriceList,
+            [](ProgramServices &s) { s.showPriceList(true); });
 }
 
 void TFormClientList::BitBtn6Click()
@@ -189,8 +186,8 @@ void TFormClientList::previewReceiptDocument(bool receipt, const QVariant &curDa
     query.setParam(QStringLiteral("Invoice"), fieldValue(m_dm.Invoice, "INVID"));
     query.setParam(QStringLiteral("CurDate"), curDate);
     query.open();
-    if (Links().previewInvoice)
-        Links().previewInvoice(receipt, numberText, dateText, title);
+    if (ProgramServices *services = m_dm.services())
+        services->previewInvoice(InvoicePrintout{receipt, numberText, dateText, title});
 }
 
 void TFormClientList::DBrBitBtn1Click()
@@ -210,7 +207,7 @@ void TFormClientList::DBGrid1TitleClick(int column, ds::Field *field)
     // Only stored columns give an order the server can read in.
     if (!field || !field->isData())
         return;
-    guarded([&] {
+    Guarded([&] {
         m_dm.Client.setIndexFieldNames(field->name());
         DBGrid1->setSortMarker(column, Qt::AscendingOrder);
     });

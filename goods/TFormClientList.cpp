@@ -69,6 +69,18 @@ TFormClientList::TFormClientList(QWidget *owner, TDM1 &dm)
     TotalsShown = false;
     m_reportGrid = DBGrid1;
     s_instance = this;
+    // What the data module tells of the consignors, documents and goods.
+    connect(&dm, &TDM1::clientScrolled, this,
+            [this](const QString &client, const QString &heading, bool printVisible) {
+                setWindowTitle(SetCaptionSuffix(windowTitle(), QStringLiteral(" - "), client));
+                SetReceiptsHeading(heading);
+                SetReceiptPrintVisible(printVisible);
+            });
+    connect(&dm, &TDM1::receiptChanged, this, [this] { ClearTotals(); });
+    connect(&dm, &TDM1::totalsToRecompute, this, [this] {
+        if (TotalsShown)
+            BitBtn6Click();
+    });
 }
 
 TFormClientList::~TFormClientList()

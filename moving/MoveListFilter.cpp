@@ -40,38 +40,41 @@ QString decreaseClassFilter(ds::Dataset &operations, const QString &decrease)
 
 } // namespace
 
-QString MoveListKindFilter(int kind, ds::Dataset &operations)
+QString MoveListKindFilter(JournalKind kind, ds::Dataset &operations)
 {
     switch (kind) {
-    case mlkReceipts:
+    case JournalKind::Receipts:
         return QStringLiteral("(AMOUNT>0)");
-    case mlkSales:
+    case JournalKind::Sales:
         return decreaseClassFilter(operations, QStringLiteral("S"));
-    case mlkReturns:
+    case JournalKind::Returns:
         return decreaseClassFilter(operations, QStringLiteral("R"));
-    case mlkPayouts:
+    case JournalKind::Payouts:
         return QStringLiteral("(PAYSUM>0)");
-    case mlkAllOfGood:
+    case JournalKind::AllMovements:
         return QStringLiteral("(GOOD=GOOD)");
-    default:
-        return MovingDateFilter;
+    case JournalKind::WorkingDay:
+        break;
     }
+    return MovingDateFilter;
 }
 
-QString MoveListKindTitle(int kind)
+QString MoveListKindTitle(JournalKind kind)
 {
     switch (kind) {
-    case mlkReceipts:
+    case JournalKind::Receipts:
         return QStringLiteral("Поступление товара");
-    case mlkSales:
+    case JournalKind::Sales:
         return QStringLiteral("Продажа товара");
-    case mlkReturns:
+    case JournalKind::Returns:
         return QStringLiteral("Возврат товара");
-    case mlkPayouts:
+    case JournalKind::Payouts:
         return QStringLiteral("Выплаты за проданный товар");
-    default:
-        return QStringLiteral("Движение товара");
+    case JournalKind::AllMovements:
+    case JournalKind::WorkingDay:
+        break;
     }
+    return QStringLiteral("Движение товара");
 }
 
 QString MoveListGoodFilter(const QString &kindFilter, const QVariant &goodId)

@@ -7,27 +7,19 @@
 #include <QString>
 #include <QVariant>
 
+#include "data/JournalKind.h"
+
 namespace ds {
 class Dataset;
 }
 
-// Journal kinds of ShowMoveList.
-enum MoveListKind
-{
-    mlkGeneral = 0,
-    mlkReceipts = 1,
-    mlkSales = 2,
-    mlkReturns = 3,
-    mlkPayouts = 5,
-    mlkAllOfGood = 6,
-};
-
 // The filter part of a kind: "(AMOUNT>0)", the sale or return operations of `operations`
 // joined by OR (read from its first to its last row; empty when there is none), "(PAYSUM>0)",
 // "(GOOD=GOOD)", or MovingDateFilter for any other kind.
-QString MoveListKindFilter(int kind, ds::Dataset &operations);
-// "Поступление товара", "Продажа товара", ...; "Движение товара" for 6 and any other kind.
-QString MoveListKindTitle(int kind);
+QString MoveListKindFilter(JournalKind kind, ds::Dataset &operations);
+// "Поступление товара", "Продажа товара", ...; "Движение товара" for all movements and the
+// working day.
+QString MoveListKindTitle(JournalKind kind);
 // The kind's filter narrowed to one good: the part, "AND(GOOD=" + id + ")". An empty part
 // restricts nothing, so the good's condition stands alone.
 QString MoveListGoodFilter(const QString &kindFilter, const QVariant &goodId);

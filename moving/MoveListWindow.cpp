@@ -23,7 +23,7 @@ TFormMoveList *MoveListWindow()
     return qobject_cast<TFormMoveList *>(FindChildWindow(kWindowName));
 }
 
-void ShowMoveList(int kind, bool thisGoodOnly)
+void ShowMoveList(JournalKind kind, bool thisGoodOnly)
 {
     TDM1 *dm = DM1;
     if (!dm)

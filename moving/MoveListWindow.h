@@ -4,12 +4,13 @@
 // journal is active. The journal follows a change of the working date by itself when it shows
 // the working day (the working-date dialog moves the filter and the caption's date).
 
+#include "data/JournalKind.h"
+
 class TFormMoveList;
 
-// Kinds: 0 the working day, 1 receipts, 2 sales, 3 returns, 5 payouts, 6 every movement.
 // Sets the kind's filter on the Moving table (narrowed to the current good when
 // thisGoodOnly), opens the journal or brings it to the front, and sets its title.
-void ShowMoveList(int kind, bool thisGoodOnly);
+void ShowMoveList(JournalKind kind, bool thisGoodOnly);
 
 // Opens the journal's selection dialog modally; nothing while the journal is not open.
 void SelectMovements();

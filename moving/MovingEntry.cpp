@@ -12,23 +12,25 @@
 namespace {
 
 // The filter of the operations offered for a kind; empty for any movement.
-QString operationFilter(int kind)
+QString operationFilter(MovementKind kind)
 {
     switch (kind) {
-    case 1:
+    case MovementKind::Receipt:
         return QStringLiteral("TYPE='1'");
-    case 2:
+    case MovementKind::Sale:
         return QStringLiteral("DECREASE='S'");
-    case 3:
+    case MovementKind::Return:
         return QStringLiteral("DECREASE='R'");
-    default:
-        return QString();
+    case MovementKind::General:
+    case MovementKind::WriteOff:
+        break;
     }
+    return QString();
 }
 
 } // namespace
 
-bool ShowMovingDialog(int kind, bool viewOnly)
+bool ShowMovingDialog(MovementKind kind, bool viewOnly)
 {
     if (!DM1)
         return false;
@@ -45,7 +47,7 @@ bool ShowMovingDialog(int kind, bool viewOnly)
     return ok;
 }
 
-int ShowQuickMove(int kind)
+int ShowQuickMove(MovementKind kind)
 {
     if (!DM1)
         return QDialog::Rejected;
@@ -53,7 +55,8 @@ int ShowQuickMove(int kind)
     ds::SqlTable &moving = DM1->Moving;
     moving.insert();
     auto *dialog = new TFormQuickMove(QApplication::activeWindow(), kind, &moving);
-    ds::SetTableFilter(DM1->Operation, operationFilter(kind == 3 ? 3 : 2));
+    ds::SetTableFilter(DM1->Operation,
+                       operationFilter(kind == MovementKind::Return ? kind : MovementKind::Sale));
     // Each saved entry refreshes the goods and opens the next one in the same window.
     return ShowModalAndFree(dialog);
 }

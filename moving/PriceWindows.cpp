@@ -1,16 +1,11 @@
 #include "moving/PriceWindows.h"
 
-#include "app/shell/ShowModalAndFree.h"
 #include "app/shell/TMainFormMDI.h"
 #include "data/TDM1.h"
 #include "data/WorkDate.h"
-#include "moving/TFormPrice.h"
 #include "moving/TFormPriceList.h"
-#include "moving/TFormRecalcPrice.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/SetTableFilter.h"
-
-#include <QApplication>
 
 void ShowPriceList(bool thisGoodOnly)
 {
@@ -38,19 +33,4 @@ void ShowPriceList(bool thisGoodOnly)
     }
     if (journal)
         journal->ShowRows(thisGoodOnly);
-}
-
-QDialog *CreateFormRecalcPrice(QWidget *owner)
-{
-    if (!DM1)
-        return nullptr;
-    return new TFormRecalcPrice(owner, *DM1);
-}
-
-void RegisterPriceDialog(TDM1 &dm)
-{
-    dm.hooks().recordDialogs.insert(QStringLiteral("PRICE"), [](const RecordDialogRequest &r) {
-        QWidget *owner = QApplication::activeWindow();
-        return ShowModalAndFree(new TFormPrice(owner, r.dataset, r.gender)) == QDialog::Accepted;
-    });
 }

@@ -46,16 +46,17 @@ bool leftForControl(const QEvent *event)
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
-QString captionOf(int kind)
+QString captionOf(MovementKind kind)
 {
-    return kind == 3 ? QStringLiteral("Возврат товара") : QStringLiteral("Продажа товара");
+    return kind == MovementKind::Return ? QStringLiteral("Возврат товара")
+                                        : QStringLiteral("Продажа товара");
 }
 
 } // namespace
 
-TFormQuickMove::TFormQuickMove(QWidget *owner, int kind, ds::Dataset *dataset)
-    : TFormDBBlank(owner, captionOf(kind), {}, kind == 3 ? Gender::Masculine : Gender::Feminine,
-                   dataset),
+TFormQuickMove::TFormQuickMove(QWidget *owner, MovementKind kind, ds::Dataset *dataset)
+    : TFormDBBlank(owner, captionOf(kind), {},
+                   kind == MovementKind::Return ? Gender::Masculine : Gender::Feminine, dataset),
       m_kind(kind)
 {
     setObjectName(QStringLiteral("FormQuickMove"));

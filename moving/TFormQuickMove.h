@@ -6,6 +6,7 @@
 // yet there; the series ends when the user cancels.
 
 #include "app/shell/TFormDBBlank.h"
+#include "data/MovementKind.h"
 
 #include <QVariant>
 
@@ -24,8 +25,8 @@ class TFormQuickMove : public TFormDBBlank
     Q_OBJECT
 
 public:
-    // kind 2: sales ("Продажа товара - Новая"), 3: returns ("Возврат товара - Новый").
-    TFormQuickMove(QWidget *owner, int kind, ds::Dataset *dataset);
+    // Sales ("Продажа товара - Новая") or returns ("Возврат товара - Новый").
+    TFormQuickMove(QWidget *owner, MovementKind kind, ds::Dataset *dataset);
     ~TFormQuickMove() override;
 
     QLineEdit *Code = nullptr;
@@ -41,7 +42,7 @@ public:
     QLabel *AllAmount = nullptr;
     QLabel *Sum = nullptr;
 
-    int kind() const { return m_kind; }
+    MovementKind kind() const { return m_kind; }
     // Entries opened so far in this series (1 for the first).
     int entries() const { return m_entries; }
     // Movements saved so far in this series.
@@ -82,7 +83,7 @@ private:
     void setField(const char *name, const QVariant &value);
     bool codesUsed() const;
 
-    int m_kind;
+    MovementKind m_kind;
     int m_entries = 0;
     int m_saved = 0;
     double m_valueOnEntry = 0;

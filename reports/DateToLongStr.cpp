@@ -28,7 +28,48 @@ QString withGenitiveMonth(const QString &format, const QString &genitive)
     return result;
 }
 
+bool isSeparator(QChar c)
+{
+    return !c.isLetterOrNumber() && c != QLatin1Char('\'');
+}
+
 } // namespace
+
+QString LongDateFormatWithoutWeekday(const QString &format)
+{
+    // A weekday ("ddd" or "dddd" outside quoted text) goes with the separator after it, or,
+    // at the end of the format, with the one before it.
+    QString result;
+    bool inQuote = false;
+    qsizetype i = 0;
+    while (i < format.size()) {
+        const QChar c = format.at(i);
+        if (c == QLatin1Char('\'')) {
+            inQuote = !inQuote;
+            result += c;
+            ++i;
+            continue;
+        }
+        qsizetype run = 0;
+        while (!inQuote && i + run < format.size() && format.at(i + run) == QLatin1Char('d'))
+            ++run;
+        if (run < 3) {
+            result += run ? format.mid(i, run) : QString(c);
+            i += run ? run : 1;
+            continue;
+        }
+        i += run;
+        const qsizetype separatorStart = i;
+        while (i < format.size() && isSeparator(format.at(i)))
+            ++i;
+        if (i == format.size()) {
+            i = separatorStart; // nothing follows: the separator before goes instead
+            while (!result.isEmpty() && isSeparator(result.back()))
+                result.chop(1);
+        }
+    }
+    return result;
+}
 
 QString MonthNameGenitive(const QString &nominative)
 {
@@ -51,5 +92,6 @@ QString DateToLongStr(const QDate &date, const QLocale &locale, const QString &l
         return QString();
     const QString genitive =
         MonthNameGenitive(locale.standaloneMonthName(date.month(), QLocale::LongFormat));
-    return locale.toString(date, withGenitiveMonth(longFormat, genitive));
+    return locale.toString(date,
+                           withGenitiveMonth(LongDateFormatWithoutWeekday(longFormat), genitive));
 }

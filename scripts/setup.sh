@@ -9,7 +9,7 @@ packages=(
   firebird3.0-server-core firebird3.0-server firebird3.0-utils firebird-dev libfbclient2
   libzint-dev libxlsxwriter-dev
   fonts-liberation fonts-dejavu
-  zbar-tools
+  zbar-tools unzip poppler-utils desktop-file-utils
 )
 # Only for looking at the real program on a virtual screen (scripts/run.sh under Xvfb).
 optional=(xvfb openbox xdotool imagemagick)

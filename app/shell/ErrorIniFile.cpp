@@ -56,17 +56,28 @@ QString ErrorIniFile::decodeText(const QByteArray &bytes)
 
 bool ErrorIniFile::load(const QString &fileName)
 {
-    m_sections.clear();
+    clear();
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    parse(file.readAll());
+    if (file.size() > MaxFileSize) {
+        qWarning("The error translation file %s is larger than %lld bytes and is not read.",
+                 qPrintable(fileName), MaxFileSize);
+        return false;
+    }
+    parse(file.read(MaxFileSize));
     return true;
+}
+
+void ErrorIniFile::clear()
+{
+    m_sections.clear();
+    m_sectionIndex.clear();
 }
 
 void ErrorIniFile::parse(const QByteArray &bytes)
 {
-    m_sections.clear();
+    clear();
     const QString text = decodeText(bytes);
     Section *current = nullptr;
     for (QStringView rawLine : QStringView(text).split(QLatin1Char('\n'))) {
@@ -78,8 +89,9 @@ void ErrorIniFile::parse(const QByteArray &bytes)
             const QString name = (close > 0 ? line.mid(1, close - 1) : line.mid(1)).trimmed();
             qsizetype index = indexOf(name);
             if (index < 0) {
-                m_sections.append(Section{name, {}});
+                m_sections.append(Section{name, {}, {}});
                 index = m_sections.size() - 1;
+                m_sectionIndex.insert(name.toCaseFolded(), index);
             }
             current = &m_sections[index];
             continue;
@@ -89,18 +101,17 @@ void ErrorIniFile::parse(const QByteArray &bytes)
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq < 0)
             continue;
-        current->entries.append(
-            Entry{line.left(eq).trimmed(), unquoted(line.mid(eq + 1).trimmed())});
+        const QString name = line.left(eq).trimmed();
+        const QString key = name.toCaseFolded();
+        if (!current->firstEntry.contains(key))
+            current->firstEntry.insert(key, current->entries.size());
+        current->entries.append(Entry{name, unquoted(line.mid(eq + 1).trimmed())});
     }
 }
 
 qsizetype ErrorIniFile::indexOf(const QString &section) const
 {
-    for (qsizetype i = 0; i < m_sections.size(); ++i) {
-        if (m_sections.at(i).name.compare(section, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    return m_sectionIndex.value(section.toCaseFolded(), -1);
 }
 
 const ErrorIniFile::Section *ErrorIniFile::find(const QString &section) const
@@ -140,10 +151,9 @@ QStringList ErrorIniFile::entryNames(const QString &section) const
 std::optional<QString> ErrorIniFile::value(const QString &section, const QString &name) const
 {
     if (const Section *s = find(section)) {
-        for (const Entry &e : s->entries) {
-            if (e.name.compare(name, Qt::CaseInsensitive) == 0)
-                return e.value;
-        }
+        const auto found = s->firstEntry.constFind(name.toCaseFolded());
+        if (found != s->firstEntry.cend())
+            return s->entries.at(found.value()).value;
     }
     return std::nullopt;
 }

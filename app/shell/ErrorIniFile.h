@@ -1,9 +1,11 @@
 #pragma once
 // The error translation file as its administrator wrote it: sections and their name=value
 // entries in file order (names may hold ";" and backslashes), read as UTF-8, or as
-// Windows-1251 when the bytes are not valid UTF-8.
+// Windows-1251 when the bytes are not valid UTF-8. Sections and names are found through an
+// index, so that a file of many of them costs no more per look-up than a small one.
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -22,15 +24,21 @@ public:
     {
         QString name;
         QList<Entry> entries;
+        QHash<QString, qsizetype> firstEntry; // case-folded name to its first entry
     };
 
-    // Reads the file anew; false (and no sections) when it cannot be read.
+    // The largest file read: a translation file is a few pages of text, and it is read anew
+    // for every error.
+    static constexpr qint64 MaxFileSize = qint64(1) << 20;
+
+    // Reads the file anew; false (and no sections) when it cannot be read or is larger than
+    // MaxFileSize.
     bool load(const QString &fileName);
     // "[name]" starts a section; "name=value" is an entry of the current one (both trimmed,
     // a value in matching quotes loses them); lines starting with ";" are comments. A section
     // named again (without regard to case) continues the first one.
     void parse(const QByteArray &bytes);
-    void clear() { m_sections.clear(); }
+    void clear();
 
     QStringList sectionNames() const;
     bool hasSection(const QString &section) const;
@@ -47,4 +55,5 @@ private:
     const Section *find(const QString &section) const;
 
     QList<Section> m_sections;
+    QHash<QString, qsizetype> m_sectionIndex; // case-folded name to its section
 };

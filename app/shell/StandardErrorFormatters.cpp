@@ -59,25 +59,52 @@ void FormatEngineError(const std::exception &error, TErrorHandler &handler)
     const auto &e = dynamic_cast<const sql::SqlError &>(error);
     handler.setTitleMessage(QStringLiteral("Ошибка при работе с базой данных:"));
 
-    qsizetype last = -1;
-    for (qsizetype i = 0; i < e.entries().size(); ++i) {
-        if (!withoutLineEnd(e.entries().at(i).message).isEmpty())
-            last = i;
+    // The entries with a text; where the error arose (trigger, procedure, line and column)
+    // is for the details only and never becomes the message.
+    struct Line
+    {
+        const sql::SqlErrorEntry *entry;
+        QString text;
+    };
+    QList<Line> lines;
+    for (const sql::SqlErrorEntry &entry : e.entries()) {
+        const QString text = withoutLineEnd(entry.message);
+        if (!text.isEmpty())
+            lines.append(Line{&entry, text});
     }
+    qsizetype last = lines.size() - 1;
+    while (last > 0 && lines.at(last).entry->isLocation())
+        --last;
+
+    // What the translation file reads for an entry: its message and those of the entries
+    // after it, one a line, so that a text can name what they tell (the key value, which
+    // way a reference was broken, the text of our own exception after its name).
+    const auto translated = [&](qsizetype from) {
+        QStringList texts{lines.at(from).entry->message};
+        for (qsizetype i = from + 1; i < lines.size(); ++i) {
+            if (!lines.at(i).entry->isLocation())
+                texts << lines.at(i).text;
+        }
+        return handler.TranslateDBMessage(texts.join(QLatin1Char('\n')));
+    };
+    // An exception of our own says what is wrong in the text that follows its name.
+    const auto ownText = [&](qsizetype i) {
+        if (lines.at(i).entry->isUserException() && i + 2 < lines.size() &&
+            !lines.at(i + 2).entry->isLocation())
+            return lines.at(i + 2).text;
+        return lines.at(i).text;
+    };
 
     QString message;
     QStringList details;
-    QString lastMessage;
-    for (qsizetype i = 0; i <= last; ++i) {
-        const sql::SqlErrorEntry &entry = e.entries().at(i);
-        const QString text = withoutLineEnd(entry.message);
-        if (text.isEmpty())
-            continue;
-        if (message.isEmpty() && handler.hasTranslation() &&
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const sql::SqlErrorEntry &entry = *lines.at(i).entry;
+        const QString &text = lines.at(i).text;
+        if (message.isEmpty() && handler.hasTranslation() && !entry.isLocation() &&
             (i == last || entry.errorNumber != 0)) {
-            message = handler.TranslateDBMessage(entry.message);
+            message = translated(i);
             if (message.isEmpty())
-                message = text;
+                message = ownText(i);
         }
         if (entry.errorNumber != 0) {
             details << QStringLiteral("Ошибка сервера %1: %2")
@@ -91,10 +118,9 @@ void FormatEngineError(const std::exception &error, TErrorHandler &handler)
                            .arg(code & 0xFF)
                            .arg(text.trimmed());
         }
-        lastMessage = text;
     }
-    if (message.isEmpty()) {
-        message = lastMessage;
+    if (message.isEmpty() && last >= 0) {
+        message = lines.at(last).text;
         handler.setSaveLog(true);
     }
     handler.setMessage(message);

@@ -6,6 +6,7 @@
 
 #include "app/shell/ErrorIniFile.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPixmap>
 #include <QString>
@@ -83,6 +84,12 @@ public:
     void setIniLocation(FileLocation location);
     // The translation file's full name; empty when there is none.
     QString iniFilePath() const { return m_iniPath; }
+    // The translation read instead when IniFile is a name without folder and no file of that
+    // name is where it is looked for (the program ships its own this way); empty: none.
+    QString defaultIniFile() const { return m_defaultIniFile; }
+    void setDefaultIniFile(const QString &fileName) { m_defaultIniFile = fileName; }
+    // The file the last reload read: IniFile's, the default, or empty when none.
+    QString translationFilePath() const { return m_translationPath; }
     QString logFile() const { return m_logFile; }
     void setLogFile(const QString &name) { m_logFile = name; }
     FileLocation logLocation() const { return m_logLocation; }
@@ -131,7 +138,8 @@ public:
 
     // Rebuilds TitleMessage, Message, Description and SaveLog for the error.
     void PrepareError(std::exception_ptr error);
-    // Reads the translation file anew: its message sections and its constant names.
+    // Reads the translation file anew (or the default, see defaultIniFile): its message
+    // sections and its constant names.
     void reloadTranslation();
     // Whether a translation file is set and could be read at the last reload.
     bool hasTranslation() const { return m_translationOpen; }
@@ -141,7 +149,8 @@ public:
     // SaveLog from the applying section's "<LOGGING>".
     QString TranslateDBMessage(const QString &message);
     // A text to show with its escapes decoded, "<MESSAGE>" cut out of the message and the
-    // constants' tokens replaced.
+    // constants' tokens replaced. Bounded however the constants are made: at most 16 384
+    // characters (the rest is cut off) and a bounded number of replacements.
     QString ExpandErrorText(const QString &text, const QString &message) const;
 
     // Appends the entry of the current error to the log (dropped when it cannot be written).
@@ -157,13 +166,21 @@ private:
     QString resolvedIniPath() const;
     QString logEntry() const;
     bool appendLog(const QString &fileName, const QString &entry) const;
+    // What one expansion may still do, shared by the expansions of its constants.
+    struct ExpansionBudget
+    {
+        int replacements;
+        qsizetype characters;
+    };
     QString expand(const QString &text, const QString &message, QStringList &expanding,
-                   int &budget) const;
+                   ExpansionBudget &budget) const;
 
     QString m_caption;
     QString m_iniFile;
     FileLocation m_iniLocation = flDefault;
     QString m_iniPath;
+    QString m_defaultIniFile;
+    QString m_translationPath;
     QString m_logFile;
     FileLocation m_logLocation = flDefault;
     QString m_userName;
@@ -183,4 +200,6 @@ private:
     bool m_translationOpen = false;
     QStringList m_messageSections;
     QStringList m_constantNames;
+    QHash<QString, QString> m_constantIndex; // a constant's name case-folded, to its name
+    qsizetype m_maxConstantNameLength = 0;
 };

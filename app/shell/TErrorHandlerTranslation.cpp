@@ -4,6 +4,9 @@
 #include "app/shell/DecodeEscapes.h"
 #include "app/shell/TErrorHandler.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace {
 
 const QString kConstants = QStringLiteral("<CONSTANTS>");
@@ -14,15 +17,15 @@ const QString kMessage = QStringLiteral("<MESSAGE>");
 // Token replacements allowed in one expansion: a safety net against constants that build
 // ever new tokens out of one another.
 const int kExpansionBudget = 10000;
-
-qsizetype indexOfName(const QStringList &names, const QString &name)
-{
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
+// The longest text an expansion gives: far more than an error window shows, and it bounds the
+// work of every replacement, as constants may grow into texts of any length.
+const qsizetype kMaxExpandedLength = 16384;
+// Characters the replacements of one expansion may build in all (each builds its new text):
+// what a few hundred replacements at the longest cost, a few milliseconds.
+const qsizetype kExpansionWork = 256 * kMaxExpandedLength;
+// Constants inside constants deeper than this give nothing, as a loop does: each level is a
+// call of its own.
+const qsizetype kMaxNesting = 100;
 
 bool isReservedName(const QString &name)
 {
@@ -47,7 +50,18 @@ void TErrorHandler::reloadTranslation()
 {
     m_messageSections.clear();
     m_constantNames.clear();
+    m_constantIndex.clear();
+    m_maxConstantNameLength = 0;
+    m_translationPath.clear();
     m_translationOpen = !m_iniPath.isEmpty() && m_ini.load(m_iniPath);
+    if (m_translationOpen) {
+        m_translationPath = m_iniPath;
+    } else if (!m_iniPath.isEmpty() && !m_defaultIniFile.isEmpty() && !QFile::exists(m_iniPath) &&
+               QFileInfo(m_iniFile.trimmed()).fileName() == m_iniFile.trimmed()) {
+        m_translationOpen = m_ini.load(m_defaultIniFile);
+        if (m_translationOpen)
+            m_translationPath = m_defaultIniFile;
+    }
     if (!m_translationOpen)
         return;
     m_messageSections = m_ini.sectionNames();
@@ -55,6 +69,12 @@ void TErrorHandler::reloadTranslation()
         if (m_messageSections.at(i).compare(kConstants, Qt::CaseInsensitive) == 0) {
             m_messageSections.removeAt(i);
             m_constantNames = m_ini.entryNames(kConstants);
+            for (const QString &name : std::as_const(m_constantNames)) {
+                const QString key = name.toCaseFolded();
+                if (!m_constantIndex.contains(key))
+                    m_constantIndex.insert(key, name);
+                m_maxConstantNameLength = qMax(m_maxConstantNameLength, name.size());
+            }
             break;
         }
     }
@@ -97,12 +117,12 @@ QString TErrorHandler::TranslateDBMessage(const QString &message)
 QString TErrorHandler::ExpandErrorText(const QString &text, const QString &message) const
 {
     QStringList expanding;
-    int budget = kExpansionBudget;
+    ExpansionBudget budget{kExpansionBudget, kExpansionWork};
     return expand(text, message, expanding, budget);
 }
 
 QString TErrorHandler::expand(const QString &text, const QString &message, QStringList &expanding,
-                              int &budget) const
+                              ExpansionBudget &budget) const
 {
     QString result = DecodeEscapes(text);
 
@@ -122,34 +142,49 @@ QString TErrorHandler::expand(const QString &text, const QString &message, QStri
         if (at < 0 || end < 0)
             result = message;
     }
+    result.truncate(kMaxExpandedLength);
 
     // Constant tokens; the scan starts again at the beginning after each replacement. A
     // constant met again inside its own expansion (directly or through others) gives nothing.
     qsizetype pos = 0;
-    while (budget > 0) {
+    qsizetype close = -1; // the first ">" after the last "<" looked at
+    while (budget.replacements > 0 && budget.characters > 0) {
         // The ">" is looked for after the "<", so that a stray ">" in front of a token does
-        // not hide the token.
+        // not hide the token. Every "<" before it has that same ">" as its first.
         const qsizetype open = result.indexOf(QLatin1Char('<'), pos);
-        const qsizetype close = open < 0 ? -1 : result.indexOf(QLatin1Char('>'), open);
-        if (open < 0 || close < 0)
+        if (open < 0)
             break;
-        const QString name = result.mid(open + 1, close - open - 1);
-        const qsizetype constant = indexOfName(m_constantNames, name);
-        if (constant < 0) {
+        if (close < open)
+            close = result.indexOf(QLatin1Char('>'), open);
+        if (close < 0)
+            break;
+        const qsizetype nameLength = close - open - 1;
+        const auto constant =
+            nameLength > m_maxConstantNameLength
+                ? m_constantIndex.cend()
+                : m_constantIndex.constFind(
+                      QStringView(result).mid(open + 1, nameLength).toString().toCaseFolded());
+        if (constant == m_constantIndex.cend()) {
             pos = open + 1;
             continue;
         }
-        --budget;
-        const QString constantName = m_constantNames.at(constant);
+        --budget.replacements;
+        const QString constantName = constant.value();
         QString replacement;
-        if (!expanding.contains(constantName, Qt::CaseInsensitive)) {
+        if (expanding.size() < kMaxNesting &&
+            !expanding.contains(constantName, Qt::CaseInsensitive)) {
             expanding.append(constantName);
             replacement = expand(m_ini.value(kConstants, constantName).value_or(QString()), message,
                                  expanding, budget);
             expanding.removeLast();
         }
-        result = result.left(open) + replacement + result.mid(close + 1);
+        // The text past the bound is cut off and left unexpanded.
+        replacement.truncate(kMaxExpandedLength - open);
+        const qsizetype room = kMaxExpandedLength - open - replacement.size();
+        result = result.left(open) + replacement + result.mid(close + 1, room);
+        budget.characters -= result.size() + 1;
         pos = 0;
+        close = -1;
     }
     return result;
 }

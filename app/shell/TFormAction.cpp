@@ -1,4 +1,5 @@
 #include "app/shell/TFormAction.h"
+#include "app/shell/Guarded.h"
 
 #include "app/shell/ShowError.h"
 #include "platform/help/Help.h"
@@ -32,13 +33,7 @@ TFormAction::TFormAction(QWidget *owner, const QString &caption) : QDialog(owner
     BitBtn3 = new QPushButton(QStringLiteral("&Справка"), this);
     BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
     BitBtn3->setAutoDefault(false);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] {
-        try {
-            BitBtn1Click();
-        } catch (...) {
-            HandleException();
-        }
-    });
+    connect(BitBtn1, &QPushButton::clicked, this, GuardedSlot([this] { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     connect(BitBtn3, &QPushButton::clicked, this, [this] { help::ShowHelpFor(this); });
 

@@ -4,7 +4,7 @@
 // [Просмотр]") apart, the main button saves ("Сохранить", or "OK" inside an open transaction)
 // or closes ("&Закрыть"), Ctrl+Enter presses it, and discarding changes asks first.
 
-#include "data/DataModuleHooks.h"
+#include "data/RecordDialogRequest.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Dataset.h"
 #include "platform/dataset/DatasetTypes.h"

@@ -121,6 +121,8 @@ TMainFormMDI::TMainFormMDI(QWidget *parent) : QMainWindow(parent)
     ErrorHandler1->setObjectName(QStringLiteral("ErrorHandler1"));
     ErrorHandler1->setIniLocation(TErrorHandler::flDefault);
     ErrorHandler1->setIniFile(QStringLiteral("MercErr.ini"));
+    // The program's own translation of the database's refusals, unless the user has one.
+    ErrorHandler1->setDefaultIniFile(QStringLiteral(":/shell/MercErr.ini"));
     ErrorHandler1->setLogLocation(TErrorHandler::flProgram);
     ErrorHandler1->setLogFile(QStringLiteral("MercErr.log"));
     ErrorHandler1->setShowForm(true);

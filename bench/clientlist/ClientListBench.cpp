@@ -2,7 +2,6 @@
 
 #include "data/TDM1.h"
 #include "data/WorkDate.h"
-#include "goods/ClientListWindow.h"
 #include "goods/TFormClientList.h"
 #include "platform/controls/DBText.h"
 #include "platform/dataset/Field.h"
@@ -81,7 +80,6 @@ std::vector<Timing> ClientListBench::run()
     dm.Tarn.attach(paramsOf(m_options.databasePath));
     dm.TarnAfterConnect(dm.Tarn);
     dm.OpenTables();
-    RegisterClientListHooks(dm);
 
     Timing shown;
     shown.name = QStringLiteral("switch to the next consignor: his goods and figures shown");

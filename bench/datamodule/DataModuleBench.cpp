@@ -274,7 +274,7 @@ Figure DataModuleBench::enterSale()
         const double price = dm->Good.fieldByName(QStringLiteral("Price"))->asFloat();
         QElapsedTimer t;
         t.start();
-        dm->MoveKind = 2;
+        dm->MoveKind = MovementKind::Sale;
         dm->Moving.insert();
         dm->Moving.fieldByName(QStringLiteral("AMOUNT"))->setValue(1);
         dm->Moving.fieldByName(QStringLiteral("PRICE"))->setValue(price);

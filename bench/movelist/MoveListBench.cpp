@@ -62,8 +62,10 @@ std::vector<JournalFigure> MoveListBench::run()
     std::uniform_int_distribution<int> dayBack(0, 364);
     const auto someDay = [&] { return m_options.lastDay.addDays(-dayBack(random)); };
 
-    JournalFigure open{QStringLiteral("open the journal of a day (new window, first page)"), 100, {}, 0};
-    JournalFigure move{QStringLiteral("move the open journal to another day (first page)"), 100, {}, 0};
+    JournalFigure open{
+        QStringLiteral("open the journal of a day (new window, first page)"), 100, {}, 0};
+    JournalFigure move{
+        QStringLiteral("move the open journal to another day (first page)"), 100, {}, 0};
     qint64 openRows = 0;
     qint64 moveRows = 0;
     // One unmeasured round first: the statements are prepared and the caches warm, as after
@@ -73,7 +75,7 @@ std::vector<JournalFigure> MoveListBench::run()
         BuildDateFilters();
         QElapsedTimer t;
         t.start();
-        ShowMoveList(0, false);
+        ShowMoveList(JournalKind::WorkingDay, false);
         TFormMoveList *journal = MoveListWindow();
         const int shown = readFirstPage(journal, m_options.rows);
         const double openMs = t.nsecsElapsed() / 1e6;

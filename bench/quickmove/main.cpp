@@ -122,9 +122,9 @@ int main(int argc, char *argv[])
         const QStringList codes = codesInStock(dm, sales + warmUp, 1);
         std::printf("%lld goods in stock drawn\n", qlonglong(codes.size()));
 
-        dm.MoveKind = 2;
+        dm.MoveKind = MovementKind::Sale;
         dm.Moving.insert();
-        auto dialog = std::make_unique<TFormQuickMove>(nullptr, 2, &dm.Moving);
+        auto dialog = std::make_unique<TFormQuickMove>(nullptr, MovementKind::Sale, &dm.Moving);
         ds::SetTableFilter(dm.Operation, QStringLiteral("DECREASE='S'"));
         dialog->show();
         QApplication::processEvents();

@@ -2,6 +2,7 @@
 
 #include "platform/registry/RegistryError.h"
 #include "platform/registry/RegistryKeyNode.h"
+#include "platform/registry/RegistryLimits.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -99,6 +100,15 @@ private:
         return true;
     }
 
+    [[noreturn]] void tooLarge(const QString &what, int line = 0) const
+    {
+        throw RegistryError(RegistryError::TooLarge,
+                            QStringLiteral("Файл реестра \"%1\" не загружен, строка %2: %3.")
+                                .arg(m_fileName)
+                                .arg(line ? line : m_line)
+                                .arg(what));
+    }
+
     [[noreturn]] void fail(const QString &what, int line = 0) const
     {
         throw RegistryError(RegistryError::SyntaxError,
@@ -155,6 +165,16 @@ private:
                     .arg(inner));
         }
         segments.removeFirst();
+        if (segments.size() > RegistryLimits::MaxDepth) {
+            tooLarge(QStringLiteral("вложенность разделов больше %1 уровней")
+                         .arg(RegistryLimits::MaxDepth));
+        }
+        for (const QString &segment : std::as_const(segments)) {
+            if (segment.size() > RegistryLimits::MaxKeyNameLength) {
+                tooLarge(QStringLiteral("имя раздела длиннее %1 символов")
+                             .arg(RegistryLimits::MaxKeyNameLength));
+            }
+        }
         if (section.deleteKey && segments.isEmpty())
             fail(QStringLiteral("раздел HKEY_CURRENT_USER нельзя удалить целиком"));
         section.key = segments;
@@ -173,6 +193,11 @@ private:
             ++m_pos;
         else
             name = readQuoted();
+        if (name.size() > RegistryLimits::MaxValueNameLength) {
+            tooLarge(QStringLiteral("имя значения длиннее %1 символов")
+                         .arg(RegistryLimits::MaxValueNameLength),
+                     line);
+        }
         skipBlanks();
         if (peek() != QLatin1Char('='))
             fail(QStringLiteral("после имени значения ожидается \"=\""));
@@ -183,10 +208,18 @@ private:
             ++m_pos;
         else
             value = readData(line);
+        if (value && value->rawData().size() > RegistryLimits::MaxValueSize)
+            tooLargeValue(line);
         skipBlanks();
         if (!atLineEnd())
             fail(QStringLiteral("лишние символы после значения"));
         m_sections.last().values.append({name, value});
+    }
+
+    [[noreturn]] void tooLargeValue(int line = 0) const
+    {
+        tooLarge(QStringLiteral("значение больше %1 КБ").arg(RegistryLimits::MaxValueSize >> 10),
+                 line);
     }
 
     QString readQuoted()
@@ -276,6 +309,8 @@ private:
             if (hexDigit(peek()) >= 0)
                 byte = byte * 16 + hexDigit(m_text.at(m_pos++));
             bytes.append(char(byte));
+            if (bytes.size() > RegistryLimits::MaxValueSize)
+                tooLargeValue();
             skipBlanks();
             if (peek() == QLatin1Char(','))
                 ++m_pos;
@@ -315,7 +350,17 @@ private:
 
 QList<RegFileSection> RegFileParser::parse(const QByteArray &data, const QString &fileName)
 {
+    if (data.size() > RegistryLimits::MaxFileSize)
+        throw fileTooLarge(fileName);
     return Parser(decode(data), fileName).run();
+}
+
+RegistryError RegFileParser::fileTooLarge(const QString &fileName)
+{
+    return RegistryError(RegistryError::TooLarge,
+                         QStringLiteral("Файл реестра \"%1\" больше %2 МБ и не загружен.")
+                             .arg(fileName)
+                             .arg(RegistryLimits::MaxFileSize >> 20));
 }
 
 QString RegFileParser::decode(const QByteArray &data)

@@ -1,5 +1,9 @@
 #include "platform/registry/RegFileWriter.h"
 
+#include "platform/registry/RegistryError.h"
+
+#include <vector>
+
 namespace registry {
 
 namespace {
@@ -57,26 +61,48 @@ QString valueLine(const QString &name, const RegistryValue &value, const QString
     }
 }
 
-void writeKey(QString &out, const RegistryKeyNode &key, const QString &keyPath,
-              const QString &lineEnd, bool omitWhenEmpty)
-{
-    if (!omitWhenEmpty || !key.values().isEmpty()) {
-        out += QLatin1Char('[') + keyPath + QLatin1Char(']') + lineEnd;
-        for (const auto &[name, value] : key.values())
-            out += valueLine(name, value, lineEnd) + lineEnd;
-        out += lineEnd;
-    }
-    for (const auto &child : key.children())
-        writeKey(out, *child, keyPath + QLatin1Char('\\') + child->name(), lineEnd, false);
-}
-
 } // namespace
 
 QString RegFileWriter::write(const RegistryKeyNode &key, const QString &keyPath,
-                             const QString &lineEnd, bool omitEmptyTop)
+                             const QString &lineEnd, bool omitEmptyTop, qsizetype maxLength)
 {
     QString out = QStringLiteral("Windows Registry Editor Version 5.00") + lineEnd + lineEnd;
-    writeKey(out, key, keyPath, lineEnd, omitEmptyTop);
+    // Keys in the order of a walk from the top (each before its sub-keys), kept on a stack of
+    // our own rather than the program's: a tree of any depth is written in a bounded stack.
+    struct Level
+    {
+        const RegistryKeyNode *node;
+        RegistryKeyNode::Children::const_iterator next;
+        qsizetype pathLength; // of the key's path in `path`
+    };
+    QString path = keyPath;
+    std::vector<Level> levels;
+    const auto enter = [&](const RegistryKeyNode &node, bool omitWhenEmpty) {
+        if (!omitWhenEmpty || !node.values().empty()) {
+            out += QLatin1Char('[') + path + QLatin1Char(']') + lineEnd;
+            for (const auto &[name, value] : node.values())
+                out += valueLine(name, value, lineEnd) + lineEnd;
+            out += lineEnd;
+            if (maxLength >= 0 && out.size() > maxLength) {
+                throw RegistryError(
+                    RegistryError::TooLarge,
+                    QStringLiteral("Настройки заняли бы больше %1 МБ.").arg(maxLength >> 20));
+            }
+        }
+        levels.push_back(Level{&node, node.children().begin(), path.size()});
+    };
+    enter(key, omitEmptyTop);
+    while (!levels.empty()) {
+        Level &level = levels.back();
+        if (level.next == level.node->children().end()) {
+            levels.pop_back();
+            continue;
+        }
+        const RegistryKeyNode &child = **level.next++;
+        path.truncate(level.pathLength);
+        path += QLatin1Char('\\') + child.name();
+        enter(child, false);
+    }
     return out;
 }
 

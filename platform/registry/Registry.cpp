@@ -1,5 +1,7 @@
 #include "platform/registry/Registry.h"
 
+#include "platform/registry/RegistryLimits.h"
+
 #include <QtDebug>
 
 namespace registry {
@@ -8,10 +10,21 @@ namespace {
 
 void checkKeyNames(const QStringList &segments)
 {
+    if (segments.size() > RegistryLimits::MaxDepth) {
+        throw RegistryError(RegistryError::TooLarge,
+                            QStringLiteral("Вложенность разделов не может быть больше %1 уровней.")
+                                .arg(RegistryLimits::MaxDepth));
+    }
     for (const QString &segment : segments) {
         if (segment.contains(QLatin1Char('\n')) || segment.contains(QLatin1Char('\r'))) {
             throw RegistryError(RegistryError::InvalidName,
                                 QStringLiteral("Недопустимое имя раздела \"%1\".").arg(segment));
+        }
+        if (segment.size() > RegistryLimits::MaxKeyNameLength) {
+            throw RegistryError(RegistryError::TooLarge,
+                                QStringLiteral("Имя раздела длиннее %1 символов: \"%2...\".")
+                                    .arg(RegistryLimits::MaxKeyNameLength)
+                                    .arg(segment.left(40)));
         }
     }
 }
@@ -232,6 +245,19 @@ QByteArray Registry::readBinary(const QString &name) const
 
 void Registry::writeValue(const QString &name, const RegistryValue &value)
 {
+    if (name.size() > RegistryLimits::MaxValueNameLength) {
+        throw RegistryError(RegistryError::TooLarge,
+                            QStringLiteral("Имя значения длиннее %1 символов.")
+                                .arg(RegistryLimits::MaxValueNameLength),
+                            currentPath());
+    }
+    if (value.rawData().size() > RegistryLimits::MaxValueSize) {
+        throw RegistryError(RegistryError::TooLarge,
+                            QStringLiteral("Значение \"%1\" больше %2 КБ.")
+                                .arg(name)
+                                .arg(RegistryLimits::MaxValueSize >> 10),
+                            currentPath());
+    }
     RegistryKeyNode &node = writableNode();
     const RegistryValue *old = node.value(name);
     if (old && *old == value)
@@ -272,7 +298,7 @@ bool Registry::deleteValue(const QString &name)
 void Registry::deleteAllValues()
 {
     RegistryKeyNode &node = writableNode();
-    if (node.values().isEmpty())
+    if (node.values().empty())
         return;
     node.clearValues();
     m_store.markModified();

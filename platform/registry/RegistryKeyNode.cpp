@@ -1,5 +1,10 @@
 #include "platform/registry/RegistryKeyNode.h"
 
+#include "platform/registry/RegistryError.h"
+#include "platform/registry/RegistryLimits.h"
+
+#include <vector>
+
 namespace registry {
 
 QStringList splitKeyPath(const QString &path)
@@ -9,56 +14,68 @@ QStringList splitKeyPath(const QString &path)
 
 RegistryKeyNode::RegistryKeyNode(const QString &name) : m_name(name) {}
 
-RegistryKeyNode::RegistryKeyNode(const RegistryKeyNode &other)
-    : m_name(other.m_name), m_values(other.m_values)
+RegistryKeyNode::RegistryKeyNode(const RegistryKeyNode &other) : m_name(other.m_name)
 {
-    m_children.reserve(other.m_children.size());
-    for (const auto &child : other.m_children)
-        m_children.push_back(std::make_unique<RegistryKeyNode>(*child));
+    // Level by level rather than by recursion: the copy of a deep tree needs no deep stack.
+    std::vector<std::pair<const RegistryKeyNode *, RegistryKeyNode *>> pending{{&other, this}};
+    while (!pending.empty()) {
+        const auto [from, to] = pending.back();
+        pending.pop_back();
+        for (const auto &[name, value] : from->m_values) {
+            to->m_values.emplace_back(name, value);
+            to->m_valueIndex.insert(indexKey(name), std::prev(to->m_values.end()));
+        }
+        for (const auto &child : from->m_children) {
+            to->m_children.push_back(std::make_unique<RegistryKeyNode>(child->m_name));
+            to->m_childIndex.insert(indexKey(child->m_name), std::prev(to->m_children.end()));
+            pending.emplace_back(child.get(), to->m_children.back().get());
+        }
+    }
 }
 
 RegistryKeyNode &RegistryKeyNode::operator=(const RegistryKeyNode &other)
 {
     if (this != &other) {
         RegistryKeyNode copy(other);
-        m_name = std::move(copy.m_name);
-        m_values = std::move(copy.m_values);
-        m_children = std::move(copy.m_children);
+        *this = std::move(copy);
     }
     return *this;
 }
 
-RegistryKeyNode::~RegistryKeyNode() = default;
-
-qsizetype RegistryKeyNode::childIndex(const QString &name) const
+RegistryKeyNode::~RegistryKeyNode()
 {
-    for (size_t i = 0; i < m_children.size(); ++i) {
-        if (m_children[i]->m_name.compare(name, Qt::CaseInsensitive) == 0)
-            return qsizetype(i);
-    }
-    return -1;
+    clear();
 }
 
 RegistryKeyNode *RegistryKeyNode::child(const QString &name) const
 {
-    const qsizetype index = childIndex(name);
-    return index < 0 ? nullptr : m_children[size_t(index)].get();
+    const auto found = m_childIndex.constFind(indexKey(name));
+    return found == m_childIndex.cend() ? nullptr : found.value()->get();
 }
 
 RegistryKeyNode *RegistryKeyNode::addChild(const QString &name)
 {
-    if (RegistryKeyNode *existing = child(name))
-        return existing;
+    const QString key = indexKey(name);
+    if (const auto found = m_childIndex.constFind(key); found != m_childIndex.cend())
+        return found.value()->get();
+    if (qsizetype(m_children.size()) >= RegistryLimits::MaxSubKeys) {
+        throw RegistryError(RegistryError::TooLarge,
+                            QStringLiteral("В разделе \"%1\" не может быть больше %2 подразделов.")
+                                .arg(m_name)
+                                .arg(RegistryLimits::MaxSubKeys));
+    }
     m_children.push_back(std::make_unique<RegistryKeyNode>(name));
+    m_childIndex.insert(key, std::prev(m_children.end()));
     return m_children.back().get();
 }
 
 bool RegistryKeyNode::removeChild(const QString &name)
 {
-    const qsizetype index = childIndex(name);
-    if (index < 0)
+    const auto found = m_childIndex.find(indexKey(name));
+    if (found == m_childIndex.end())
         return false;
-    m_children.erase(m_children.begin() + index);
+    m_children.erase(found.value()); // its destructor takes the sub-tree apart without recursion
+    m_childIndex.erase(found);
     return true;
 }
 
@@ -90,43 +107,49 @@ RegistryKeyNode *RegistryKeyNode::make(const QStringList &segments)
     return node;
 }
 
-qsizetype RegistryKeyNode::valueIndex(const QString &name) const
-{
-    for (qsizetype i = 0; i < m_values.size(); ++i) {
-        if (m_values[i].first.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
-
 const RegistryValue *RegistryKeyNode::value(const QString &name) const
 {
-    const qsizetype index = valueIndex(name);
-    return index < 0 ? nullptr : &m_values[index].second;
+    const auto found = m_valueIndex.constFind(indexKey(name));
+    return found == m_valueIndex.cend() ? nullptr : &found.value()->second;
 }
 
 void RegistryKeyNode::setValue(const QString &name, const RegistryValue &value)
 {
-    const qsizetype index = valueIndex(name);
-    if (index < 0)
-        m_values.append({name, value});
-    else
-        m_values[index].second = value;
+    const QString key = indexKey(name);
+    if (const auto found = m_valueIndex.constFind(key); found != m_valueIndex.cend()) {
+        found.value()->second = value;
+        return;
+    }
+    if (qsizetype(m_values.size()) >= RegistryLimits::MaxValues) {
+        throw RegistryError(RegistryError::TooLarge,
+                            QStringLiteral("В разделе \"%1\" не может быть больше %2 значений.")
+                                .arg(m_name)
+                                .arg(RegistryLimits::MaxValues));
+    }
+    m_values.emplace_back(name, value);
+    m_valueIndex.insert(key, std::prev(m_values.end()));
 }
 
 bool RegistryKeyNode::removeValue(const QString &name)
 {
-    const qsizetype index = valueIndex(name);
-    if (index < 0)
+    const auto found = m_valueIndex.find(indexKey(name));
+    if (found == m_valueIndex.end())
         return false;
-    m_values.removeAt(index);
+    m_values.erase(found.value());
+    m_valueIndex.erase(found);
     return true;
+}
+
+void RegistryKeyNode::clearValues()
+{
+    m_values.clear();
+    m_valueIndex.clear();
 }
 
 QStringList RegistryKeyNode::valueNames() const
 {
     QStringList names;
-    names.reserve(m_values.size());
+    names.reserve(qsizetype(m_values.size()));
     for (const auto &entry : m_values)
         names.append(entry.first);
     return names;
@@ -134,8 +157,22 @@ QStringList RegistryKeyNode::valueNames() const
 
 void RegistryKeyNode::clear()
 {
-    m_values.clear();
+    clearValues();
+    m_childIndex.clear();
+    // The sub-trees are taken apart from the leaves up by hand: a destructor calling itself
+    // for every level would need a stack as deep as the tree.
+    std::vector<std::unique_ptr<RegistryKeyNode>> pending;
+    for (auto &child : m_children)
+        pending.push_back(std::move(child));
     m_children.clear();
+    while (!pending.empty()) {
+        std::unique_ptr<RegistryKeyNode> node = std::move(pending.back());
+        pending.pop_back();
+        for (auto &child : node->m_children)
+            pending.push_back(std::move(child));
+        node->m_children.clear();
+        node->m_childIndex.clear();
+    } // each node goes with no children left under it
 }
 
 } // namespace registry

@@ -3,6 +3,7 @@
 #include "platform/registry/RegFileParser.h"
 #include "platform/registry/RegFileWriter.h"
 #include "platform/registry/RegistryError.h"
+#include "platform/registry/RegistryLimits.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,22 +23,34 @@ namespace {
 
 const QString UserHive = QStringLiteral("HKEY_CURRENT_USER");
 
-void applySections(RegistryKeyNode &root, const QList<RegFileSection> &sections)
+void applySections(RegistryKeyNode &root, const QList<RegFileSection> &sections,
+                   const QString &fileName)
 {
     for (const RegFileSection &section : sections) {
-        if (section.deleteKey) {
-            QStringList parent = section.key;
-            const QString name = parent.takeLast();
-            if (RegistryKeyNode *node = root.find(parent))
-                node->removeChild(name);
-            continue;
-        }
-        RegistryKeyNode *node = root.make(section.key);
-        for (const auto &[name, value] : section.values) {
-            if (value)
-                node->setValue(name, *value);
-            else
-                node->removeValue(name);
+        try {
+            if (section.deleteKey) {
+                QStringList parent = section.key;
+                const QString name = parent.takeLast();
+                if (RegistryKeyNode *node = root.find(parent))
+                    node->removeChild(name);
+                continue;
+            }
+            RegistryKeyNode *node = root.make(section.key);
+            for (const auto &[name, value] : section.values) {
+                if (value)
+                    node->setValue(name, *value);
+                else
+                    node->removeValue(name);
+            }
+        } catch (const RegistryError &error) {
+            // A key past its bounds: the file and the section tell the user where.
+            throw RegistryError(error.kind(),
+                                QStringLiteral("Файл реестра \"%1\" не загружен (раздел в "
+                                               "строке %2). %3")
+                                    .arg(fileName)
+                                    .arg(section.line)
+                                    .arg(error.message()),
+                                error.details());
         }
     }
 }
@@ -58,6 +71,7 @@ void writeAtomically(const QString &fileName, const QByteArray &bytes)
     }
 }
 
+// The file's bytes; one larger than a registry file may be is refused before it is read.
 QByteArray readFile(const QString &fileName)
 {
     QFile file(fileName);
@@ -66,7 +80,24 @@ QByteArray readFile(const QString &fileName)
                             QStringLiteral("Не удалось прочитать файл \"%1\".").arg(fileName),
                             file.errorString());
     }
-    return file.readAll();
+    if (file.size() > RegistryLimits::MaxFileSize)
+        throw RegFileParser::fileTooLarge(fileName);
+    return file.read(RegistryLimits::MaxFileSize + 1);
+}
+
+// The store's file for the tree; a tree whose file would pass the store's bound is refused,
+// so that the store never writes a file it could not read again.
+QByteArray storeText(const RegistryKeyNode &root)
+{
+    const QByteArray bytes = RegFileWriter::write(root, UserHive, QStringLiteral("\n"), true,
+                                                  RegistryLimits::MaxStoreSize)
+                                 .toUtf8();
+    if (bytes.size() > RegistryLimits::MaxStoreSize) {
+        throw RegistryError(RegistryError::TooLarge,
+                            QStringLiteral("Настройки заняли бы больше %1 МБ.")
+                                .arg(RegistryLimits::MaxStoreSize >> 20));
+    }
+    return bytes;
 }
 
 } // namespace
@@ -137,7 +168,7 @@ void RegistryStore::load()
     }
     try {
         RegistryKeyNode loaded;
-        applySections(loaded, RegFileParser::parse(readFile(m_fileName), m_fileName));
+        applySections(loaded, RegFileParser::parse(readFile(m_fileName), m_fileName), m_fileName);
         m_root = std::move(loaded);
         m_modified = false;
     } catch (const RegistryError &error) {
@@ -162,8 +193,7 @@ bool RegistryStore::reloadIfChanged()
 
 void RegistryStore::save()
 {
-    const QString text = RegFileWriter::write(m_root, UserHive, QStringLiteral("\n"), true);
-    writeAtomically(m_fileName, text.toUtf8());
+    writeAtomically(m_fileName, storeText(m_root));
     m_modified = false;
     m_fileState = currentFileState();
 }
@@ -205,17 +235,14 @@ void RegistryStore::importData(const QByteArray &data, const QString &fileName)
 {
     const QList<RegFileSection> sections = RegFileParser::parse(data, fileName);
     reloadIfChanged();
-    const RegistryKeyNode before = m_root;
-    const bool wasModified = m_modified;
-    applySections(m_root, sections);
-    m_modified = true;
-    try {
-        save();
-    } catch (...) {
-        m_root = before;
-        m_modified = wasModified;
-        throw;
-    }
+    // The import is made on a copy, which takes the store's place only once its file is
+    // written: a file refused anywhere on the way leaves the store and its file as they were.
+    RegistryKeyNode merged = m_root;
+    applySections(merged, sections, fileName);
+    writeAtomically(m_fileName, storeText(merged));
+    m_root = std::move(merged);
+    m_modified = false;
+    m_fileState = currentFileState();
 }
 
 } // namespace registry

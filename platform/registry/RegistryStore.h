@@ -32,7 +32,8 @@ public:
     // and nothing here is unsaved; true when it was read again.
     bool reloadIfChanged();
     // Writes the file when something changed since it was last written (atomically: a crash
-    // leaves the previous file whole). Throws RegistryError (FileError) when it cannot.
+    // leaves the previous file whole). Throws RegistryError when it cannot: FileError, or
+    // TooLarge when the file would pass RegistryLimits::MaxStoreSize (the old file stays).
     void flush();
     bool isModified() const { return m_modified; }
     void markModified() { m_modified = true; }
@@ -49,8 +50,9 @@ public:
     // file in the format of the registry editor (UTF-16LE with BOM). Throws RegistryError.
     void exportKey(const QString &keyPath, const QString &fileName);
     // Merges a ".reg" file into the store and saves it. The whole file is read and checked
-    // first: a file that is not a registry file, has a malformed line or names a key outside
-    // HKEY_CURRENT_USER changes nothing and throws RegistryError.
+    // first: a file that is not a registry file, has a malformed line, names a key outside
+    // HKEY_CURRENT_USER or goes past the bounds of RegistryLimits (also by the store it would
+    // make) changes nothing, neither in memory nor on disk, and throws RegistryError.
     void importFile(const QString &fileName);
     // The same for the file's bytes (fileName only names it in messages).
     void importData(const QByteArray &data, const QString &fileName);

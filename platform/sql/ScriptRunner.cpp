@@ -37,6 +37,10 @@ bool isIsqlCommand(const QString &statement)
     return re.match(statement).hasMatch();
 }
 
+// The longest terminator SET TERM may set (isql's own bound): looking for it at every
+// character then costs no more than a constant.
+constexpr qsizetype MaxTerminatorLength = 32;
+
 QString firstLine(const QString &statement)
 {
     const qsizetype nl = statement.indexOf(QLatin1Char('\n'));
@@ -50,15 +54,24 @@ QStringList ScriptRunner::splitStatements(const QString &script)
     QStringList statements;
     QString terminator = QStringLiteral(";");
     QString current;
+    // Whether `current` holds more than blanks: kept as it grows, since asking the text
+    // itself at every comment would read the statement again for each of them.
+    bool started = false;
     const qsizetype n = script.size();
 
     const auto finish = [&] {
         const QString statement = current.trimmed();
         current.clear();
+        started = false;
         if (statement.isEmpty())
             return;
         const QRegularExpressionMatch term = setTermPattern().match(statement);
         if (term.hasMatch()) {
+            if (term.capturedLength(1) > MaxTerminatorLength) {
+                throw SqlError(SqlErrorCategory::Usage, ScriptTerminatorTooLong,
+                               QStringLiteral("SET TERM: a terminator of more than %1 characters")
+                                   .arg(MaxTerminatorLength));
+            }
             terminator = term.captured(1);
             return;
         }
@@ -77,8 +90,10 @@ QStringList ScriptRunner::splitStatements(const QString &script)
         if (span.kind != text::SpanKind::None) {
             // Comments between statements are dropped; inside a statement they stay (a
             // procedure keeps its comments in its source).
-            if (span.kind == text::SpanKind::Literal || !current.trimmed().isEmpty())
+            if (span.kind == text::SpanKind::Literal || started) {
                 current += QStringView(script).mid(i, span.end - i);
+                started = true;
+            }
             i = span.end;
             continue;
         }
@@ -90,10 +105,12 @@ QStringList ScriptRunner::splitStatements(const QString &script)
                    !QStringView(script).mid(j).startsWith(terminator, Qt::CaseInsensitive))
                 ++j;
             current += QStringView(script).mid(i, j - i);
+            started = true;
             i = j;
             continue;
         }
         current += c;
+        started = started || !c.isSpace();
         ++i;
     }
     finish();

@@ -16,7 +16,8 @@ class ScriptRunner
 public:
     // Splits a script into its statements (SET TERM and comments handled, terminators
     // removed); CREATE DATABASE and SET statements of isql itself (SET SQL DIALECT, SET
-    // NAMES, SET TERM, SET AUTODDL, COMMIT) are left out.
+    // NAMES, SET TERM, SET AUTODDL, COMMIT) are left out. Linear in the script's length;
+    // a SET TERM of more than 32 characters raises SqlError (ScriptTerminatorTooLong).
     static QStringList splitStatements(const QString &script);
 
     // Runs every statement of the script, each in its own committed transaction. A failure

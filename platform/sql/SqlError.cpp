@@ -17,6 +17,16 @@ QString joinMessages(const QList<SqlErrorEntry> &entries)
 
 } // namespace
 
+bool SqlErrorEntry::isLocation() const
+{
+    return errorNumber == isc_stack_trace;
+}
+
+bool SqlErrorEntry::isUserException() const
+{
+    return errorNumber == isc_except;
+}
+
 SqlError::SqlError(QList<SqlErrorEntry> entries)
     : SqlError(SqlErrorCategory::Server, 0, std::move(entries))
 {}

@@ -17,6 +17,13 @@ struct SqlErrorEntry
     qint64 errorNumber = 0;
     int sqlCode = 0;
     QString sqlState; // the five-character SQLSTATE of the number, empty when it has none
+
+    // The entry only tells where the error arose: "At trigger 'T' line: 7, col: 5", "At
+    // procedure ...", "At block ...".
+    bool isLocation() const;
+    // The first entry of an exception raised by our own triggers and procedures ("exception
+    // 3", numbered differently in every database); its name and its text follow it.
+    bool isUserException() const;
 };
 
 enum class SqlErrorCategory
@@ -44,7 +51,8 @@ enum SqlErrorCode
     ValueTooLong,
     TransactionNotActive,
     TransactionAlreadyActive,
-    ScriptStatementFailed
+    ScriptStatementFailed,
+    ScriptTerminatorTooLong
 };
 
 class SqlError : public std::runtime_error

@@ -1,7 +1,7 @@
 #include "tests/app/AppTestBed.h"
 
 #include "app/shell/TrFormErrorMes.h"
-#include "db/TrPasswordDlg.h"
+#include "ui/TrPasswordDlg.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

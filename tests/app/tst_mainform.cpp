@@ -5,7 +5,6 @@
 // active window, the about box and its links.
 
 #include "app/ProgramSession.h"
-#include "app/ProgramWindows.h"
 #include "app/TFormCurDate.h"
 #include "app/TMainForm.h"
 #include "app/WorkDateText.h"
@@ -33,6 +32,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -81,6 +81,17 @@ QStringList menuItems(const QMenu *menu)
 
 // Answers the next file dialog with a file name (empty: cancels) and remembers the name it
 // proposed.
+// Selects the file in the dialog. An open dialog's selectFile takes only a file its model has
+// read, which it may not have yet; the typed name is what a user gives it anyway.
+void selectExistingFile(QFileDialog *dialog, const QString &fileName)
+{
+    dialog->selectFile(fileName);
+    if (!dialog->selectedFiles().isEmpty())
+        return;
+    if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        edit->setText(fileName);
+}
+
 void answerFileDialog(const QString &fileName, QString *proposed = nullptr)
 {
     whenModal<QFileDialog>([fileName, proposed](QFileDialog *d) {
@@ -90,7 +101,7 @@ void answerFileDialog(const QString &fileName, QString *proposed = nullptr)
             d->reject();
             return;
         }
-        d->selectFile(fileName);
+        selectExistingFile(d, fileName);
         static_cast<QDialog *>(d)->accept();
     });
 }
@@ -126,6 +137,64 @@ void writeString(const QString &key, const QString &name, const QString &value)
 }
 
 } // namespace
+
+// The program's services with some of their windows replaced, to see the commands reach them;
+// the rest go on to the program's own.
+class WatchingServices : public AppServices
+{
+public:
+    std::function<TFormMDI *(TDM1 &)> dict;
+    std::function<TFormMDI *(TDM1 &)> clientList;
+    std::function<bool(MovementKind, bool)> movingDialog;
+    std::function<void()> findGoodCall;
+    std::function<void()> selectMovementsCall;
+    // The record dialogs by table; with noRecordDialogs none opens.
+    QHash<QString, std::function<bool(const RecordDialogRequest &)>> recordDialogs;
+    bool noRecordDialogs = false;
+
+    bool hasRecordDialog(const QString &table) const override
+    {
+        if (noRecordDialogs)
+            return false;
+        return recordDialogs.contains(table) || AppServices::hasRecordDialog(table);
+    }
+    bool openRecordDialog(const RecordDialogRequest &request) override
+    {
+        if (const auto open = recordDialogs.value(request.table))
+            return open(request);
+        return AppServices::openRecordDialog(request);
+    }
+    bool showMovingDialog(MovementKind kind, bool viewOnly) override
+    {
+        return movingDialog ? movingDialog(kind, viewOnly)
+                            : AppServices::showMovingDialog(kind, viewOnly);
+    }
+    TFormMDI *createDictionaries(QWidget *owner, TDM1 &dm) override
+    {
+        return dict ? dict(dm) : AppServices::createDictionaries(owner, dm);
+    }
+    TFormMDI *createClientList(QWidget *owner, TDM1 &dm) override
+    {
+        return clientList ? clientList(dm) : AppServices::createClientList(owner, dm);
+    }
+    void findGood(QWidget *owner) override
+    {
+        findGoodCall ? findGoodCall() : AppServices::findGood(owner);
+    }
+    void selectMovements() override
+    {
+        selectMovementsCall ? selectMovementsCall() : AppServices::selectMovements();
+    }
+};
+
+// Puts watching services into the session's main window (and so the data module).
+WatchingServices &watch(ProgramSession &session)
+{
+    auto services = std::make_unique<WatchingServices>();
+    WatchingServices &w = *services;
+    session.mainForm()->setServices(std::move(services));
+    return w;
+}
 
 class TestMainForm : public QObject
 {
@@ -192,14 +261,10 @@ void TestMainForm::init()
 {
     m_bed->reset();
     SetApplicationTitle(QStringLiteral("Комиссионный магазин"));
-    Windows() = ProgramWindows();
     WorkDate = QDate();
 }
 
-void TestMainForm::cleanup()
-{
-    Windows() = ProgramWindows();
-}
+void TestMainForm::cleanup() {}
 
 std::unique_ptr<ProgramSession> TestMainForm::connected()
 {
@@ -334,6 +399,7 @@ void TestMainForm::shouldKeepDataCommandsOffUntilConnected()
     QCOMPARE(form.ErrorHandler1->logFile(), QStringLiteral("MercErr.log"));
     QCOMPARE(form.ErrorHandler1->iniFile(), QStringLiteral("MercErr.ini"));
     QCOMPARE(form.ErrorHandler1->iniLocation(), TErrorHandler::flDefault);
+    QCOMPARE(form.ErrorHandler1->defaultIniFile(), QStringLiteral(":/shell/MercErr.ini"));
     QCOMPARE(TErrorHandler::installed(), form.ErrorHandler1);
 }
 
@@ -379,7 +445,7 @@ void TestMainForm::shouldKeepFindNextOffUntilASearch()
     QCOMPARE(searches, 2);
 
     // Not while the data is being edited (no record dialog over it here).
-    dm.hooks().recordDialogs.clear();
+    watch(*session).noRecordDialogs = true;
     dm.Client.edit();
     form.updateActions();
     QVERIFY(!form.AFind->isEnabled());
@@ -404,8 +470,9 @@ void TestMainForm::shouldBringOpenWindowBackInsteadOfOpeningAnother()
     QVERIFY(session);
     TMainForm &form = *session->mainForm();
     TDM1 &dm = *session->dataModule();
+    WatchingServices &services = watch(*session);
     int made = 0;
-    Windows().dict = [&made, &dm](QWidget *) {
+    services.dict = [&made](TDM1 &dm) {
         ++made;
         return new JournalWindow(&dm.Depart, QString(), QStringLiteral("Справочники"));
     };
@@ -427,15 +494,15 @@ void TestMainForm::shouldBringOpenWindowBackInsteadOfOpeningAnother()
     QCOMPARE(form.AInsert->dataSource()->dataset(), &dm.Depart);
 
     // The consignor window follows the current consignor as soon as it opens.
-    int scrolled = 0;
-    dm.hooks().clientWindow.isOpen = [] { return IsChildOpen(QStringLiteral("FormClientList")); };
-    dm.hooks().clientWindow.setReceiptsHeading = [&scrolled](const QString &) { ++scrolled; };
-    Windows().clientList = [&dm](QWidget *) {
-        return new JournalWindow(&dm.Client, QString(), QStringLiteral("Комитенты"));
+    QSignalSpy scrolled(&dm, &TDM1::clientScrolled);
+    services.clientList = [](TDM1 &dm) {
+        auto *window = new JournalWindow(&dm.Client, QString(), QStringLiteral("Комитенты"));
+        QObject::connect(&dm, &TDM1::clientScrolled, window, [] {});
+        return window;
     };
     form.AClient->trigger();
     QVERIFY(form.IsChildOpen(QStringLiteral("formclientlist")));
-    QCOMPARE(scrolled, 1);
+    QCOMPARE(scrolled.count(), 1);
     form.AClient->trigger();
     QCOMPARE(form.children().size(), 3);
 }
@@ -447,9 +514,9 @@ void TestMainForm::shouldOpenMovementDialogInsteadOfInsertingAMovement()
     TMainForm &form = *session->mainForm();
     TDM1 &dm = *session->dataModule();
     QStringList calls;
-    Windows().showMovingDialog = [&calls, &dm](int kind, bool viewOnly) {
+    watch(*session).movingDialog = [&calls, &dm](MovementKind kind, bool viewOnly) {
         calls << QStringLiteral("%1 %2 %3")
-                     .arg(kind)
+                     .arg(int(kind))
                      .arg(viewOnly)
                      .arg(dm.Moving.state() == ds::DatasetState::Browse ? "browse" : "editing");
         return false;
@@ -501,8 +568,9 @@ void TestMainForm::shouldSelectByTheActiveWindowsData()
     TMainForm &form = *session->mainForm();
     TDM1 &dm = *session->dataModule();
     QStringList calls;
-    Windows().findGood = [&calls] { calls << QStringLiteral("find good"); };
-    Windows().selectMovements = [&calls] { calls << QStringLiteral("select movements"); };
+    WatchingServices &services = watch(*session);
+    services.findGoodCall = [&calls] { calls << QStringLiteral("find good"); };
+    services.selectMovementsCall = [&calls] { calls << QStringLiteral("select movements"); };
     ds::Dataset *data = table == QLatin1String("Client")   ? static_cast<ds::Dataset *>(&dm.Client)
                         : table == QLatin1String("Moving") ? &dm.Moving
                                                            : &dm.Depart;
@@ -515,7 +583,7 @@ void TestMainForm::shouldSelectByTheActiveWindowsData()
     QCOMPARE(calls.join(','), expected);
 
     // Not while the data is being edited (no record dialog over it here).
-    dm.hooks().recordDialogs.clear();
+    services.noRecordDialogs = true;
     data->edit();
     form.updateActions();
     QVERIFY(!form.AFilter->isEnabled());
@@ -529,7 +597,7 @@ void TestMainForm::shouldEditTheConfigurationRow()
     TMainForm &form = *session->mainForm();
     TDM1 &dm = *session->dataModule();
     QStringList states;
-    dm.hooks().recordDialogs.insert(
+    watch(*session).recordDialogs.insert(
         QStringLiteral("CONFIG"), [&states](const RecordDialogRequest &r) {
             states << (r.dataset->state() == ds::DatasetState::Edit ? QStringLiteral("edit")
                                                                     : QStringLiteral("other"));
@@ -554,18 +622,18 @@ void TestMainForm::shouldTextTheWorkingDate_data()
     for (int m = 1; m <= 12; ++m) {
         const QDate date(2024, m, 15);
         QTest::addRow("%s", months[m - 1])
-            << date << QString() // the locale's own long format, which shows the weekday
-            << QLocale().dayName(date.dayOfWeek()) + QStringLiteral(", 15 ") +
-                   QString::fromUtf8(months[m - 1]) + QStringLiteral(" 2024 г.");
+            << date << QString() // the locale's own long format, whose weekday goes to the end
+            << QStringLiteral("15 ") + QString::fromUtf8(months[m - 1]) +
+                   QStringLiteral(" 2024 г., ") + QLocale().dayName(date.dayOfWeek());
     }
     QTest::newRow("no weekday in the format") << QDate(2024, 3, 15) << "d MMMM yyyy"
                                               << "15 марта 2024, пятница";
     QTest::newRow("no month name") << QDate(2024, 5, 1) << "dd.MM.yyyy"
                                    << "01.05.2024, среда";
     QTest::newRow("short weekday only") << QDate(2024, 5, 1) << "ddd d MMMM"
-                                        << "ср 1 мая, среда";
+                                        << "1 мая, среда";
     QTest::newRow("month twice") << QDate(2024, 1, 2) << "dddd d MMMM (MMMM)"
-                                 << "вторник 2 января (января)";
+                                 << "2 января (января), вторник";
     QTest::newRow("month in a quoted text stays") << QDate(2024, 1, 2) << "d MMMM yyyy 'MMMM'"
                                                   << "2 января 2024 MMMM, вторник";
 }
@@ -671,7 +739,7 @@ void TestMainForm::shouldHeadTheGoodsWithTheNewWorkingDate()
     form.CurDate->trigger();
     QCOMPARE(clients->findChild<QLabel *>(QStringLiteral("Panel4"))->text(),
              QStringLiteral("Товары на 01.07.2023"));
-    QCOMPARE(form.statusText(1), QStringLiteral("суббота, 1 июля 2023 г."));
+    QCOMPARE(form.statusText(1), QStringLiteral("1 июля 2023 г., суббота"));
 }
 
 void TestMainForm::shouldKeepDateDialogOpenWithoutADate()
@@ -772,7 +840,7 @@ void TestMainForm::shouldAskBeforeImportingOverSettings()
         whenModal<QFileDialog>(
             [&dialogShown, file](QFileDialog *d) {
                 dialogShown = true;
-                d->selectFile(file);
+                selectExistingFile(d, file);
                 static_cast<QDialog *>(d)->accept();
             },
             &watching);

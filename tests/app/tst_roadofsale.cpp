@@ -5,7 +5,6 @@
 // the sale.
 
 #include "app/ProgramSession.h"
-#include "app/ProgramWindows.h"
 #include "app/TMainForm.h"
 #include "app/shell/AppMessageBox.h"
 #include "app/shell/TFormDBBlank.h"

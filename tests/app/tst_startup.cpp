@@ -21,8 +21,10 @@
 #include <QFile>
 #include <QMenu>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <unistd.h>
 
 namespace {
 
@@ -73,6 +75,7 @@ private slots:
     void shouldEndWithMessageAndCodeOneWithoutResourceLibrary();
     void shouldEndWithoutMessageWhenLoginIsCancelled();
     void shouldEndInOrderWhenAskedToStop();
+    void shouldRunWithoutCoreDumps();
     void shouldConnectWithServerDateAndOpenEveryTable();
     void shouldKeepEarlierTablesAndCommandsWhenATableFailsToOpen();
     void shouldKeepWorkDateWhenReconnecting();
@@ -144,6 +147,36 @@ void TestStartup::shouldEndInOrderWhenAskedToStop()
     QCOMPARE(process.exitCode(), 0);
 }
 
+void TestStartup::shouldRunWithoutCoreDumps()
+{
+    // The program waiting in its login dialog, where the password is typed.
+    QTemporaryDir folder;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral("data")));
+    env.remove(QStringLiteral("MERCAT_REGISTRY_FILE"));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(folder.path());
+    process.start(QStringLiteral(MERCAT_PROGRAM), {});
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        QFile::exists(folder.filePath(QStringLiteral("data/Mercat/mercat.fdb"))), 60000);
+    const QString proc = QStringLiteral("/proc/%1/").arg(process.processId());
+    QFile limits(proc + QStringLiteral("limits"));
+    QVERIFY(limits.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(limits.readAll());
+    static const QRegularExpression core(QStringLiteral("Max core file size\\s+0\\s+0\\s"));
+    QVERIFY2(core.match(text).hasMatch(), qPrintable(text));
+    // A process that is not dumpable has its /proc files owned by root.
+    if (::getuid() != 0)
+        QCOMPARE(QFileInfo(proc + QStringLiteral("status")).ownerId(), 0u);
+    process.terminate();
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+}
+
 void TestStartup::shouldEndWithoutMessageWhenLoginIsCancelled()
 {
     ModalWatcher watcher;
@@ -184,7 +217,7 @@ void TestStartup::shouldConnectWithServerDateAndOpenEveryTable()
     QCOMPARE(PriceDateFilter, QStringLiteral("SETDATE='") + ShortDateText(WorkDate) + "'");
     QCOMPARE(enabledCommands(form),
              QStringList({"AClient", "AMoving", "APrice", "ASale", "AReturn", "ADict",
-                          "DelPayment1", "RecalcPrices1", "View1Menu", "Reports1Menu"}));
+                          "RecalcPrices1", "View1Menu", "Reports1Menu"}));
 
     // The login is remembered for the next start.
     registry::Registry reg;
@@ -214,7 +247,7 @@ void TestStartup::shouldKeepEarlierTablesAndCommandsWhenATableFailsToOpen()
     // Connected, so the dictionaries and reports are there; the consignors, movements and
     // prices are not.
     QCOMPARE(enabledCommands(form),
-             QStringList({"ADict", "DelPayment1", "RecalcPrices1", "View1Menu", "Reports1Menu"}));
+             QStringList({"ADict", "RecalcPrices1", "View1Menu", "Reports1Menu"}));
     QCOMPARE(form.windowTitle(), QStringLiteral("Комиссионный магазин - BROKEN"));
     QCOMPARE(form.ErrorHandler1->userName(), QStringLiteral("SYSDBA (БД)"));
 }
@@ -258,7 +291,7 @@ void TestStartup::shouldChangeNothingWhenReconnectionIsCancelled()
     QVERIFY(dm.Tarn.isConnected());
     QCOMPARE(openTables(dm), kAllTables);
     QCOMPARE(WorkDate, workDate);
-    QCOMPARE(enabledCommands(form).size(), 10);
+    QCOMPARE(enabledCommands(form).size(), 9); // all but the payout cancelling, not built yet
 }
 
 QTEST_MAIN(TestStartup)

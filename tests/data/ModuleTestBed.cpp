@@ -1,5 +1,6 @@
 #include "tests/data/ModuleTestBed.h"
 
+#include "data/SetCaptionSuffix.h"
 #include "data/WorkDate.h"
 #include "platform/dataset/Field.h"
 
@@ -21,41 +22,101 @@ QString stateName(ds::DatasetState state)
 
 } // namespace
 
-ModuleTestBed::ModuleTestBed(const QString &name) : m_shop(name), m_dm(std::make_unique<TDM1>())
+class ModuleTestBed::Services : public ProgramServices
 {
-    DataModuleHooks &h = m_dm->hooks();
-    h.confirm = [this](const QString &text) {
-        log << QStringLiteral("confirm: ") + text;
-        return answers.isEmpty() ? false : answers.takeFirst();
-    };
-    h.message = [this](const QString &text, MessageIcon icon) {
-        log << QStringLiteral("message %1: %2").arg(int(icon)).arg(text);
-    };
-    h.showMovingDialog = [this](int kind, bool viewOnly) {
-        log << QStringLiteral("moving dialog %1 %2").arg(kind).arg(viewOnly ? "view" : "edit");
-        return moving ? moving(kind, viewOnly) : true;
-    };
-    ClientWindowHooks &w = h.clientWindow;
-    w.isOpen = [this] { return clientWindow.open; };
-    w.caption = [this] { return clientWindow.caption; };
-    w.setCaption = [this](const QString &c) { clientWindow.caption = c; };
-    w.setReceiptsHeading = [this](const QString &t) { clientWindow.receiptsHeading = t; };
-    w.setReceiptPrintVisible = [this](bool v) { clientWindow.receiptPrintVisible = v; };
-    w.clearTotals = [this] {
+public:
+    explicit Services(ModuleTestBed &bed) : m_bed(bed) {}
+
+    bool hasRecordDialog(const QString &table) const override
+    {
+        return m_bed.dialogs.contains(table);
+    }
+    bool openRecordDialog(const RecordDialogRequest &request) override
+    {
+        const RecordDialog dialog = m_bed.dialogs.value(request.table);
+        return dialog && dialog(request);
+    }
+    bool confirm(const QString &text) override
+    {
+        m_bed.log << QStringLiteral("confirm: ") + text;
+        return m_bed.answers.isEmpty() ? false : m_bed.answers.takeFirst();
+    }
+    void message(const QString &text, MessageIcon icon) override
+    {
+        m_bed.log << QStringLiteral("message %1: %2").arg(int(icon)).arg(text);
+    }
+    bool isOpen(ProgramWindow window) const override
+    {
+        switch (window) {
+        case ProgramWindow::ClientList:
+            return m_bed.clientWindow.open;
+        case ProgramWindow::MoveList:
+            return m_bed.moveListOpen;
+        default:
+            return false;
+        }
+    }
+    bool isAvailable(ProgramWindow window) const override
+    {
+        return window != ProgramWindow::InvoicePrint || m_bed.invoicePrintAvailable;
+    }
+    bool showMovingDialog(MovementKind kind, bool viewOnly) override
+    {
+        m_bed.log
+            << QStringLiteral("moving dialog %1 %2").arg(int(kind)).arg(viewOnly ? "view" : "edit");
+        return m_bed.moving ? m_bed.moving(kind, viewOnly) : true;
+    }
+    void showMoveList(JournalKind kind, bool thisGoodOnly) override
+    {
+        m_bed.windowCalls << QStringLiteral("list %1 %2").arg(int(kind)).arg(int(thisGoodOnly));
+    }
+    void showPriceList(bool thisGoodOnly) override
+    {
+        m_bed.windowCalls << QStringLiteral("prices %1").arg(int(thisGoodOnly));
+    }
+    void showPayment() override { m_bed.windowCalls << QStringLiteral("payment"); }
+    void showLabels() override { m_bed.windowCalls << QStringLiteral("labels"); }
+    void previewInvoice(const InvoicePrintout &printout) override
+    {
+        if (m_bed.previewInvoice)
+            m_bed.previewInvoice(printout);
+    }
+
+private:
+    ModuleTestBed &m_bed;
+};
+
+ModuleTestBed::ModuleTestBed(const QString &name)
+    : m_shop(name), m_dm(std::make_unique<TDM1>()), m_services(std::make_unique<Services>(*this))
+{
+    m_dm->setServices(m_services.get());
+    // The consignor window as the data module's signals reach it while it is open.
+    QObject::connect(m_dm.get(), &TDM1::clientScrolled,
+                     [this](const QString &name, const QString &heading, bool printVisible) {
+                         if (!clientWindow.open)
+                             return;
+                         clientWindow.caption =
+                             SetCaptionSuffix(clientWindow.caption, QStringLiteral(" - "), name);
+                         clientWindow.receiptsHeading = heading;
+                         clientWindow.receiptPrintVisible = printVisible;
+                     });
+    QObject::connect(m_dm.get(), &TDM1::receiptChanged, [this] {
+        if (!clientWindow.open)
+            return;
         clientWindow.totalsShown = false;
         ++clientWindow.totalsCleared;
-    };
-    w.totalsShown = [this] { return clientWindow.totalsShown; };
-    w.recomputeTotals = [this] {
+    });
+    QObject::connect(m_dm.get(), &TDM1::totalsToRecompute, [this] {
+        if (!clientWindow.open || !clientWindow.totalsShown)
+            return;
         ++clientWindow.totalsComputed;
-        clientWindow.totalsShown = true;
-    };
-    h.moveListOpen = [this] { return moveListOpen; };
+    });
 }
 
 ModuleTestBed::~ModuleTestBed()
 {
     m_dm.reset();
+    m_services.reset();
 }
 
 void ModuleTestBed::connect(const QDate &workDate)
@@ -83,7 +144,7 @@ void ModuleTestBed::registerDialogs()
     for (const char *table : {"CLIENT", "INVOICE", "GOOD", "PRICE", "OPERATION", "DEPART",
                               "PRODUCER", "MEASURE", "CONFIG", "TEXTSTYLE", "BARSTYLE"}) {
         const QString name = QLatin1String(table);
-        m_dm->hooks().recordDialogs.insert(name, [this, name](const RecordDialogRequest &r) {
+        dialogs.insert(name, [this, name](const RecordDialogRequest &r) {
             QStringList tables;
             for (ds::Dataset *t : r.tables)
                 tables << t->objectName();

@@ -1,8 +1,9 @@
 #pragma once
-// A data module over a new shop database of its own, with stand-ins for every window it
-// talks to: record dialogs that do what the test tells them, a question box that answers
-// from a list (No when the list is empty), a message box, the movement dialog, the consignor
-// window and the movement journal. Every call of a stand-in is written to the log.
+// A data module over a new shop database of its own, with stand-ins for the program's
+// services: record dialogs that do what the test tells them, a question box that answers
+// from a list (No when the list is empty), a message box, the movement dialog and the other
+// windows, and a consignor window that hears the data module's signals. Every call of a
+// stand-in is written to the log.
 
 #include "data/TDM1.h"
 #include "tests/data_sql/ShopDb.h"
@@ -21,6 +22,9 @@ public:
     // dialog's (true: OK). Without one for a table the dialog cancels.
     using DialogAction = std::function<bool(ds::Dataset &dataset, const RecordDialogRequest &)>;
 
+    // A record dialog in place of the program's: true when it closed with OK.
+    using RecordDialog = std::function<bool(const RecordDialogRequest &)>;
+
     explicit ModuleTestBed(const QString &name = QStringLiteral("dm"));
     ~ModuleTestBed();
 
@@ -35,9 +39,16 @@ public:
     void registerDialogs();
 
     QStringList log;
+    // The record dialogs by table; a table without one opens none.
+    QHash<QString, RecordDialog> dialogs;
     QHash<QString, DialogAction> dialogActions;
-    QList<bool> answers;                   // answers of the next questions, first first
-    std::function<bool(int, bool)> moving; // the movement dialog; OK without one
+    QList<bool> answers;                            // answers of the next questions, first first
+    std::function<bool(MovementKind, bool)> moving; // the movement dialog; OK without one
+    // What the other windows were asked to do: "list <journal kind> <this good only 0/1>",
+    // "prices <this good only>", "payment", "labels".
+    QStringList windowCalls;
+    bool invoicePrintAvailable = true;
+    std::function<void(const InvoicePrintout &)> previewInvoice;
 
     struct ClientWindow
     {
@@ -55,6 +66,9 @@ public:
     static DialogAction post(const QVariantMap &values = {});
 
 private:
+    class Services;
+
     ShopDb m_shop;
     std::unique_ptr<TDM1> m_dm;
+    std::unique_ptr<Services> m_services;
 };

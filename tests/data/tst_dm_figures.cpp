@@ -226,7 +226,7 @@ void tst_dm_figures::shouldComputeFiguresOfPostedSale()
     bed.connect(QDate(2024, 3, 15));
     TDM1 &dm = bed.dm();
     QCOMPARE(figure(dm, "Amount").toDouble(), 4.0);
-    dm.MoveKind = 2;
+    dm.MoveKind = MovementKind::Sale;
     dm.Moving.insert();
     QCOMPARE(dm.Moving.fieldByName(QStringLiteral("GOOD"))->asInteger(), g.good);
     dm.Moving.fieldByName(QStringLiteral("AMOUNT"))->setValue(3);
@@ -260,5 +260,5 @@ void tst_dm_figures::shouldComputeReceiptLinesForPrinting()
     Q_UNUSED(g);
 }
 
-QTEST_MAIN(tst_dm_figures)
+QTEST_GUILESS_MAIN(tst_dm_figures)
 #include "tst_dm_figures.moc"

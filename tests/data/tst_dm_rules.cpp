@@ -337,7 +337,7 @@ void tst_dm_rules::shouldChooseOperationOfNewMovementByKind()
     bed.connect(QDate(2024, 3, 20));
     TDM1 &dm = bed.dm();
     QVERIFY(dm.Good.locate(QStringLiteral("CLIENTNUMBER"), 2));
-    dm.MoveKind = kind;
+    dm.MoveKind = MovementKind(kind);
     dm.Moving.insert();
     QCOMPARE(fieldText(dm.Moving, "OperLookup"), operation);
     QCOMPARE(fieldValue(dm.Moving, "GOOD").toInt(), good);
@@ -758,5 +758,5 @@ void tst_dm_rules::shouldClearTotalsWhenCurrentReceiptChanges()
     QVERIFY(!bed.clientWindow.totalsShown);
 }
 
-QTEST_MAIN(tst_dm_rules)
+QTEST_GUILESS_MAIN(tst_dm_rules)
 #include "tst_dm_rules.moc"

@@ -46,9 +46,9 @@ private:
 // with the context object. When the test has failed by then, the widget is closed so that its
 // modal loop cannot hang the test.
 template<class T>
-void whenModal(std::function<void(T *)> act, QObject *context = qApp, int triesLeft = 500)
+void whenModal(std::function<void(T *)> act, QObject *context = qApp, int triesLeft = 3000)
 {
-    QTimer::singleShot(triesLeft == 500 ? 0 : 10, context,
+    QTimer::singleShot(triesLeft == 3000 ? 0 : 10, context,
                        [act = std::move(act), context, triesLeft]() mutable {
                            auto *w = qobject_cast<T *>(QApplication::activeModalWidget());
                            if (w && w->isVisible()) {

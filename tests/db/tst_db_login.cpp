@@ -5,7 +5,6 @@
 #include "DbTestEnv.h"
 #include "db/DBVersion.h"
 #include "db/TrDBConnect.h"
-#include "db/TrPasswordDlg.h"
 #include "fixtures/TempDatabase.h"
 #include "platform/errors/AbortError.h"
 #include "platform/errors/EAnyError.h"
@@ -15,6 +14,7 @@
 #include "platform/sql/ScriptRunner.h"
 #include "platform/sql/SqlError.h"
 #include "platform/sql/Statement.h"
+#include "ui/TrPasswordDlg.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -196,6 +196,7 @@ void TestDbLogin::shouldOfferAliasesOfListedDrivers()
     QFETCH(QStringList, offered);
 
     TrDBConnect connect;
+    connect.setCredentialPrompt(TrPasswordDlg::prompt);
     connect.setDrivers(drivers);
     TrPasswordDlg dlg(&connect);
     QCOMPARE(items(dlg.CBAlias), offered);
@@ -211,6 +212,7 @@ void TestDbLogin::shouldOfferAliasesOfListedDrivers()
 void TestDbLogin::shouldWarnWhenNoAliasOfTheDriversIsRegistered()
 {
     TrDBConnect connect;
+    connect.setCredentialPrompt(TrPasswordDlg::prompt);
     makeConnect(connect);
     connect.setDrivers(QStringLiteral("ORACLE"));
     QString warning;
@@ -265,6 +267,7 @@ void TestDbLogin::shouldEnableOkByDriverAndFields()
     QFETCH(bool, enabled);
 
     TrDBConnect connect;
+    connect.setCredentialPrompt(TrPasswordDlg::prompt);
     TrPasswordDlg dlg(&connect);
     dlg.selectAlias(alias);
     dlg.EditUser->clear();
@@ -296,6 +299,7 @@ void TestDbLogin::shouldReadRememberedLoginWhenRegKeyIsSet()
     if (store > 0)
         writeStore(QStringLiteral("Other"), QStringLiteral("IVAN"), store == 1);
     TrDBConnect connect;
+    connect.setCredentialPrompt(TrPasswordDlg::prompt);
     connect.setAlias(QStringLiteral("Before"));
     connect.setUser(QStringLiteral("BEFORE"));
     connect.setRegKey(kRegKey);
@@ -339,6 +343,7 @@ void TestDbLogin::shouldPreferRememberedUserOverAliasDefault()
 
     writeStore(rememberedAlias, QStringLiteral("IVAN"), withUser);
     TrDBConnect connect;
+    connect.setCredentialPrompt(TrPasswordDlg::prompt);
     makeConnect(connect);
     connect.setDrivers(QStringLiteral("INTRBASE"));
     connect.setRegKey(kRegKey);
@@ -366,6 +371,7 @@ void TestDbLogin::shouldPreferRememberedUserOverAliasDefault()
 void TestDbLogin::shouldLoginAndRememberAliasAndUser()
 {
     TrDBConnect connect;
+    connect.setCredentialPrompt(TrPasswordDlg::prompt);
     makeConnect(connect);
     QList<sql::Database *> checked;
     connect.setAfterConnect([&checked](sql::Database &db) {
@@ -405,6 +411,7 @@ void TestDbLogin::shouldConnectWhenTheLoginCannotBeRemembered()
     registry::RegistryStore::user().open(blocker + QStringLiteral("/registry.reg"));
 
     TrDBConnect connect;
+    connect.setCredentialPrompt(TrPasswordDlg::prompt);
     makeConnect(connect);
     connect.setRegKey(kRegKey);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Cannot remember")));
@@ -441,6 +448,7 @@ void TestDbLogin::shouldLeaveOpenConnectionAsItWasWhenLoginFails()
     QFETCH(QString, message);
 
     TrDBConnect connect;
+    connect.setCredentialPrompt(TrPasswordDlg::prompt);
     makeConnect(connect);
     int disconnects = 0;
     connect.setBeforeDisconnect([&disconnects](sql::Database &) { ++disconnects; });
@@ -484,6 +492,7 @@ void TestDbLogin::shouldLeaveOpenConnectionAsItWasWhenLoginFails()
 void TestDbLogin::shouldCountSilentAbortWithoutDatabase()
 {
     TrDBConnect connect;
+    connect.setCredentialPrompt(TrPasswordDlg::prompt);
     makeConnect(connect);
     connect.setDatabase(nullptr);
     connect.setMaxAttempts(2);
@@ -518,6 +527,7 @@ void TestDbLogin::shouldLogOnAutomatically()
     QFETCH(bool, succeeds);
 
     TrDBConnect connect;
+    connect.setCredentialPrompt(TrPasswordDlg::prompt);
     makeConnect(connect);
     connect.setAutoLogon(true);
     connect.setAlias(alias);
@@ -546,6 +556,7 @@ void TestDbLogin::shouldConnectThroughTheDialog()
 {
     writeStore(QStringLiteral("Mercat"), QString(), false);
     TrDBConnect connect;
+    connect.setCredentialPrompt(TrPasswordDlg::prompt);
     makeConnect(connect);
     connect.setDrivers(QStringLiteral("INTRBASE"));
     connect.setRegKey(kRegKey);
@@ -590,6 +601,7 @@ void TestDbLogin::shouldCloseDialogWhenAttemptsRunOut()
     QFETCH(bool, connected);
 
     TrDBConnect connect;
+    connect.setCredentialPrompt(TrPasswordDlg::prompt);
     makeConnect(connect);
     connect.setMaxAttempts(maxAttempts);
     int openAfter = 0;
@@ -623,6 +635,7 @@ void TestDbLogin::shouldCloseDialogWhenAttemptsRunOut()
 void TestDbLogin::shouldKeepConnectionWhenDialogIsCancelled()
 {
     TrDBConnect connect;
+    connect.setCredentialPrompt(TrPasswordDlg::prompt);
     makeConnect(connect);
     connect.Login(QStringLiteral("Mercat"), QStringLiteral("SYSDBA"), QStringLiteral("pw"));
     whenModal<TrPasswordDlg>([&](TrPasswordDlg *dlg) {
@@ -639,6 +652,7 @@ void TestDbLogin::shouldKeepConnectionWhenDialogIsCancelled()
 void TestDbLogin::shouldForgetDatabaseWhenItIsDestroyed()
 {
     TrDBConnect connect;
+    connect.setCredentialPrompt(TrPasswordDlg::prompt);
     {
         sql::Database db;
         connect.setDatabase(&db);

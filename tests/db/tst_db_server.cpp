@@ -7,13 +7,13 @@
 #include "db/DBFunctions.h"
 #include "db/DBVersion.h"
 #include "db/TrDBConnect.h"
-#include "db/TrPasswordDlg.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/sql/Database.h"
 #include "platform/sql/ScriptRunner.h"
 #include "platform/sql/SqlError.h"
 #include "platform/sql/Statement.h"
+#include "ui/TrPasswordDlg.h"
 
 #include <QFile>
 #include <QHash>
@@ -135,6 +135,7 @@ void TestDbServer::shouldRefuseWrongLoginAndKeepOpenConnection()
         user = m_user;
 
     TrDBConnect connect;
+    connect.setCredentialPrompt(TrPasswordDlg::prompt);
     connect.setDatabase(m_working.get());
     connect.setAfterConnect(CheckDBAfterConnect);
     connect.setRegKey(kRegKey);
@@ -175,6 +176,7 @@ void TestDbServer::shouldKeepDialogOpenAfterWrongPassword()
 {
     REQUIRE_SERVER();
     TrDBConnect connect;
+    connect.setCredentialPrompt(TrPasswordDlg::prompt);
     connect.setDatabase(m_working.get());
     connect.setAfterConnect(CheckDBAfterConnect);
     connect.setDrivers(QStringLiteral("INTRBASE"));

@@ -9,7 +9,6 @@
 #include "app/shell/TMainFormMDI.h"
 #include "data/WorkDate.h"
 #include "goods/ClientListWindow.h"
-#include "goods/GoodsLinks.h"
 #include "goods/TFormClientList.h"
 #include "platform/controls/DBText.h"
 #include "platform/dataset/Field.h"
@@ -96,7 +95,6 @@ private:
     ClientListShop m_shop;
     QPointer<TFormClientList> m_window;
     Preview m_preview;
-    QStringList m_links;
 };
 
 void TestClientList::initTestCase()
@@ -110,27 +108,15 @@ void TestClientList::init()
 {
     m_shop = ClientListShop();
     m_preview = Preview();
-    m_links.clear();
     m_bed = std::make_unique<ModuleTestBed>(QStringLiteral("clientlist"));
     m_shop.fill(m_bed->shop());
     m_bed->registerDialogs();
     m_bed->connect(ClientListShop::workDate());
-    RegisterClientListHooks(m_bed->dm());
 
-    GoodsLinks &links = Links();
-    links = GoodsLinks();
-    links.showMovingDialog = [this](int kind, bool viewOnly) {
-        m_links << QStringLiteral("moving %1 %2").arg(kind).arg(viewOnly);
+    m_bed->moving = [this](MovementKind kind, bool viewOnly) {
+        m_bed->windowCalls << QStringLiteral("moving %1 %2").arg(int(kind)).arg(viewOnly);
         return false;
     };
-    links.showMoveList = [this](int kind, bool thisGood) {
-        m_links << QStringLiteral("list %1 %2").arg(kind).arg(thisGood);
-    };
-    links.showPriceList = [this](bool thisGood) {
-        m_links << QStringLiteral("prices %1").arg(thisGood);
-    };
-    links.payment = [this] { m_links << QStringLiteral("payment"); };
-    links.printLabels = [this] { m_links << QStringLiteral("labels"); };
 
     m_frame = std::make_unique<TMainFormMDI>();
     m_frame->ErrorHandler1->setShowForm(false);
@@ -140,7 +126,6 @@ void TestClientList::init()
 
 void TestClientList::cleanup()
 {
-    Links() = GoodsLinks();
     if (m_window)
         m_window->close();
     QApplication::processEvents();
@@ -150,7 +135,7 @@ void TestClientList::cleanup()
 
 TFormClientList *TestClientList::openWindow()
 {
-    TFormMDI *window = CreateFormClientList(m_frame.get());
+    TFormMDI *window = CreateFormClientList(m_frame.get(), m_bed->dm());
     m_window = qobject_cast<TFormClientList *>(window);
     if (!m_window)
         return nullptr;
@@ -401,7 +386,7 @@ void TestClientList::shouldRecomputeShownTotalsAfterSale()
     QCOMPARE(w->StaticText1->text(), QLocale().toCurrencyString(200.0) + QLatin1Char(' '));
     // A sale of one coat on the working date, as the movement dialog records it.
     goToGood(QStringLiteral("Пальто"));
-    dm.MoveKind = 2;
+    dm.MoveKind = MovementKind::Sale;
     dm.Moving.insert();
     dm.Moving.fieldByName(QStringLiteral("OPERATION"))->setValue(m_bed->shop().saleOp());
     dm.Moving.fieldByName(QStringLiteral("DEPART"))->setValue(m_bed->shop().mainDepart());
@@ -429,8 +414,11 @@ void TestClientList::shouldLeaveTotalsEmptyAfterSaleWhenNotShown()
 
 Preview TestClientList::expectPreview(bool failWith)
 {
-    Links().previewInvoice = [this, failWith](bool receipt, const QString &number,
-                                              const QString &date, const QString &title) {
+    m_bed->previewInvoice = [this, failWith](const InvoicePrintout &printout) {
+        const bool receipt = printout.receipt;
+        const QString &number = printout.numberText;
+        const QString &date = printout.dateText;
+        const QString &title = printout.reportTitle;
         ds::SqlQuery &q = m_bed->dm().InvoiceRep;
         ++m_preview.count;
         m_preview.receipt = receipt;
@@ -708,7 +696,7 @@ void TestClientList::shouldRunEachButtonsEffect()
     if (caption.isEmpty())
         QVERIFY(!b->icon().isNull());
     b->click();
-    QCOMPARE(m_links, QStringList{effect});
+    QCOMPARE(m_bed->windowCalls, QStringList{effect});
 }
 
 void TestClientList::shouldAppendPriceOfCurrentGood()

@@ -73,11 +73,10 @@ void TestGoodDel::init()
     m_bed = std::make_unique<ModuleTestBed>(QStringLiteral("gooddel"));
     m_shop.fill(m_bed->shop());
     m_bed->connect(ClientListShop::workDate());
-    RegisterClientListHooks(m_bed->dm());
     m_frame = std::make_unique<TMainFormMDI>();
     m_frame->ErrorHandler1->setShowForm(false);
     m_frame->show();
-    m_window = qobject_cast<TFormClientList *>(CreateFormClientList(m_frame.get()));
+    m_window = qobject_cast<TFormClientList *>(CreateFormClientList(m_frame.get(), m_bed->dm()));
     QVERIFY(m_window);
     m_frame->AddChild(m_window);
 }

@@ -7,7 +7,6 @@
 #include "app/shell/AppMessageBox.h"
 #include "data/TDM1.h"
 #include "data/WorkDate.h"
-#include "goods/GoodsDialogs.h"
 #include "goods/TFormClient.h"
 #include "goods/TFormGood.h"
 #include "goods/TFormInvoice.h"
@@ -23,6 +22,7 @@
 #include "platform/dataset/Field.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "reports/DateToLongStr.h"
+#include "tests/app/ProgramRecordDialogs.h"
 #include "tests/data/ModuleTestBed.h"
 #include "tests/db/DbTestEnv.h"
 #include "ui/TDBrSpeedButton.h"
@@ -298,7 +298,7 @@ void TestGoodDialogs::shouldTrimAndCapitaliseNames()
 void TestGoodDialogs::shouldCapitalisePersonsNameInConsignorDialog()
 {
     fillShop();
-    m_bed->dm().hooks().recordDialogs.clear();
+    m_bed->dialogs.clear();
     ds::Dataset *client = &m_bed->dm().Client;
     client->insert();
     QCOMPARE(client->fieldByName(QStringLiteral("TYPE"))->asString(), QStringLiteral("1"));
@@ -337,7 +337,7 @@ void TestGoodDialogs::shouldNameDocumentDialogByConsignorsKind()
     QFETCH(QString, caption);
     QFETCH(bool, basis);
     fillShop();
-    m_bed->dm().hooks().recordDialogs.clear();
+    m_bed->dialogs.clear();
     standOnClient(client);
     ds::Dataset *invoice = &m_bed->dm().Invoice;
     if (mode == QLatin1String("new"))
@@ -366,7 +366,7 @@ void TestGoodDialogs::shouldLetCodeFollowNumberUntilTypedByHand()
     m_bed->dm().Good.refresh();
     m_bed->shop().addGood(15, m_invoice15, 2, QStringLiteral("Чайник"), 10);
     m_bed->dm().Good.refresh();
-    m_bed->dm().hooks().recordDialogs.clear();
+    m_bed->dialogs.clear();
     auto dlg = newGoodDialog();
     ds::Dataset &good = m_bed->dm().Good;
     const ds::Field *code = good.fieldByName(QStringLiteral("CODE"));
@@ -407,7 +407,7 @@ void TestGoodDialogs::shouldFillNextNumberByMethod()
     fillShop();
     m_bed->shop().addGood(15, m_invoice15, 4, QStringLiteral("Лампа"), 10);
     m_bed->dm().Good.refresh();
-    m_bed->dm().hooks().recordDialogs.clear();
+    m_bed->dialogs.clear();
     auto dlg = newGoodDialog();
     ds::Dataset &good = m_bed->dm().Good;
     QVERIFY(dlg->NextNumber->isEnabled());
@@ -461,7 +461,7 @@ void TestGoodDialogs::shouldComputeConsignorsPriceAndSums()
     QFETCH(QString, sum);
     QFETCH(QString, sum1);
     fillShop();
-    m_bed->dm().hooks().recordDialogs.clear();
+    m_bed->dialogs.clear();
     auto dlg = newGoodDialog();
     typeInto(dlg->Price, price);
     typeInto(dlg->DBSpinEdit2, interest);
@@ -488,7 +488,7 @@ void TestGoodDialogs::shouldShowFirstReceiptOfExistingGoodAndLeaveIt()
     // A later receipt of the same good does not count as its first.
     m_bed->shop().addMove(m_good15, m_bed->shop().receiptOp(), QDate(2024, 3, 10),
                           m_bed->shop().mainDepart(), 7, 130);
-    m_bed->dm().hooks().recordDialogs.clear();
+    m_bed->dialogs.clear();
     ds::Dataset &good = m_bed->dm().Good;
     good.refresh();
     QVERIFY(good.locate(QStringLiteral("GOODID"), m_good15));
@@ -540,8 +540,8 @@ void TestGoodDialogs::shouldStoreNewGoodWithReceiptMovement()
 {
     QFETCH(bool, otherDepart);
     fillShop();
-    m_bed->dm().MoveKind = 2; // the last movement entered was a sale
-    m_bed->dm().hooks().recordDialogs.clear();
+    m_bed->dm().MoveKind = MovementKind::Sale; // the last movement entered was a sale
+    m_bed->dialogs.clear();
     const int movesBefore = countOf(QStringLiteral("select count(*) from MOVING"));
     auto dlg = newGoodDialog();
     QCOMPARE(dlg->windowTitle(), QStringLiteral("Товар - Новый"));
@@ -606,7 +606,7 @@ void TestGoodDialogs::shouldBookReceiptToNewGoodWhateverTheGoodsCount()
     }
     m_bed->connect(kWorkDate);
     standOnClient(15);
-    m_bed->dm().hooks().recordDialogs.clear();
+    m_bed->dialogs.clear();
     auto dlg = newGoodDialog();
     typeInto(dlg->DBEdit1, QStringLiteral("утюг"));
     typeInto(dlg->DBEdit2, QStringLiteral("3"));
@@ -638,7 +638,7 @@ void TestGoodDialogs::shouldStandOnNewConsignorAmongMany()
     for (int i = 1; i <= 200; ++i)
         shop.addClient(i, QStringLiteral("Комитент %1").arg(i, 3, 10, QLatin1Char('0')));
     m_bed->connect(kWorkDate);
-    RegisterGoodsDialogs(m_bed->dm());
+    UseProgramRecordDialogs(*m_bed, {"CLIENT", "INVOICE", "GOOD"});
     ds::Dataset &client = m_bed->dm().Client;
     QVERIFY(client.locate(QStringLiteral("ID"), 100));
     // Through the data module, as the frame's insert command does: the dialog comes up, the
@@ -659,7 +659,7 @@ void TestGoodDialogs::shouldStandOnNewConsignorAmongMany()
 void TestGoodDialogs::shouldChainNewGoodsThroughDataModule()
 {
     fillShop();
-    RegisterGoodsDialogs(m_bed->dm());
+    UseProgramRecordDialogs(*m_bed, {"CLIENT", "INVOICE", "GOOD"});
     QStringList seen;
     whenModal<TFormGood>([this, &seen](TFormGood *dlg) {
         seen << dlg->windowTitle() + QLatin1Char(' ') + dlg->DBSpinEdit1->text();
@@ -686,7 +686,7 @@ void TestGoodDialogs::shouldStoreNothingWhenReceiptCannotBeStored()
 {
     m_bed->shop().exec(QStringLiteral("update CONFIG set QOPINCOME = null"));
     fillShop();
-    m_bed->dm().hooks().recordDialogs.clear();
+    m_bed->dialogs.clear();
     const int goodsBefore = countOf(QStringLiteral("select count(*) from GOOD"));
     const int movesBefore = countOf(QStringLiteral("select count(*) from MOVING"));
     auto dlg = newGoodDialog();
@@ -751,7 +751,7 @@ void TestGoodDialogs::shouldRefuseBadInputKeepingIt()
     QFETCH(QString, edit);
     QFETCH(QString, typed);
     fillShop();
-    m_bed->dm().hooks().recordDialogs.clear();
+    m_bed->dialogs.clear();
     TDM1 &dm = m_bed->dm();
     std::unique_ptr<TFormDBBlank> dlg = newRecordDialog(dm, dialog);
     QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
@@ -794,7 +794,7 @@ void TestGoodDialogs::shouldRefusePostWithoutRequiredValueKeepingDialog()
     QFETCH(QString, emptied);
     QFETCH(QString, message);
     fillShop();
-    m_bed->dm().hooks().recordDialogs.clear();
+    m_bed->dialogs.clear();
     TDM1 &dm = m_bed->dm();
     const int goods = countOf(QStringLiteral("select count(*) from GOOD"));
     const int moves = countOf(QStringLiteral("select count(*) from MOVING"));

@@ -29,7 +29,7 @@ MovingTestShop::MovingTestShop(const QString &name, const Settings &settings)
     m_bed->registerDialogs();
     m_bed->connect(workDate());
     // The data module's movement rule opens the real movement dialog.
-    dm().hooks().showMovingDialog = ShowMovingDialog;
+    m_bed->moving = ShowMovingDialog;
 }
 
 void MovingTestShop::makeCurrent(int client, int number)

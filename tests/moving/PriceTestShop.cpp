@@ -1,4 +1,5 @@
 #include "tests/moving/PriceTestShop.h"
+#include "tests/app/ProgramRecordDialogs.h"
 
 #include "moving/PriceWindows.h"
 #include "platform/dataset/Field.h"
@@ -21,7 +22,7 @@ PriceTestShop::PriceTestShop(const QString &name) : m_bed(std::make_unique<Modul
     unitName = db.value(QStringLiteral("select NAME from MEASURE where MEAID = ?"), {db.unit()})
                    .toString();
     m_bed->connect(workDate());
-    RegisterPriceDialog(dm());
+    UseProgramRecordDialogs(*m_bed, {"PRICE"});
 }
 
 void PriceTestShop::makeCurrent(int client, int number)

@@ -120,7 +120,7 @@ void TestMoveFind::initTestCase()
 void TestMoveFind::init()
 {
     m_shop = std::make_unique<MoveListTestShop>(QStringLiteral("movefind"));
-    ShowMoveList(0, false);
+    ShowMoveList(JournalKind::WorkingDay, false);
     m_journal = MoveListWindow();
     QVERIFY(m_journal);
     QTRY_COMPARE(m_shop->frame().activeChild(), m_journal);
@@ -240,7 +240,7 @@ void TestMoveFind::shouldSelectRowsByDialogConditions_data()
         << ""
         << "(OPDATE>='20.12.2026')AND(OPDATE<='20.12.2026')"
         << "OPDATE = '2026-12-20'"
-        << "Движение товара -  за воскресенье, 20 декабря 2026 г.";
+        << "Движение товара -  за 20 декабря 2026 г.";
     QTest::newRow("one good in December") << "good 1 1, december"
                                           << "(GOOD=%coat)AND" + december << "GOOD = %coat"
                                           << "Движение товара -  за декабрь 2026 года";
@@ -256,7 +256,7 @@ void TestMoveFind::shouldSelectRowsByDialogConditions_data()
         << "decreases"
         << "(AMOUNT<0)AND(OPDATE>='20.12.2026')AND(OPDATE<='20.12.2026')"
         << "AMOUNT < 0 and OPDATE = '2026-12-20'"
-        << "Движение товара -  Убытие, за воскресенье, 20 декабря 2026 г.";
+        << "Движение товара -  Убытие, за 20 декабря 2026 г.";
     QTest::newRow("one department in December")
         << "store, december" << december + "AND(DEPART=%store)"
         << "DEPART = %store"
@@ -276,7 +276,7 @@ void TestMoveFind::shouldSelectRowsByDialogConditions_data()
     QTest::newRow("paid out on the working day, sold in December")
         << "paid, december" << december + "AND(PAYDATE>='20.12.2026')AND(PAYDATE<='20.12.2026')"
         << "PAYDATE = '2026-12-20'"
-        << "Движение товара -  за декабрь 2026 года, Выплаты за воскресенье, 20 декабря 2026 г.";
+        << "Движение товара -  за декабрь 2026 года, Выплаты за 20 декабря 2026 г.";
 }
 
 void TestMoveFind::shouldSelectRowsByDialogConditions()
@@ -449,7 +449,7 @@ void TestMoveFind::shouldPressFindButtonWhileSelectionIsActive()
 
     // A journal of one good's sales also counts as a selection once the dialog closes.
     s.makeCurrent(1, 1);
-    ShowMoveList(2, true);
+    ShowMoveList(JournalKind::Sales, true);
     d = openDialog();
     d->close();
     QVERIFY(button->isChecked());

@@ -89,7 +89,7 @@ void TestMoveList::cleanup()
 
 TFormMoveList *TestMoveList::openJournal(int kind, bool thisGoodOnly)
 {
-    ShowMoveList(kind, thisGoodOnly);
+    ShowMoveList(JournalKind(kind), thisGoodOnly);
     TFormMoveList *journal = MoveListWindow();
     // The frame makes it the active child when the event loop runs.
     for (int i = 0; journal && i < 100 && m_shop->frame().activeChild() != journal; ++i)
@@ -195,7 +195,7 @@ void TestMoveList::shouldShowGoodsOfEveryMovementWhenNoSaleOperationExists()
     QCOMPARE(journal->windowTitle(), QStringLiteral("Продажа товара - 1. Стол"));
 
     // For every good: no filter, every row.
-    ShowMoveList(2, false);
+    ShowMoveList(JournalKind::Sales, false);
     QCOMPARE(s.dm().Moving.filter(), QString());
     QCOMPARE(s.shownMoves(), s.movesWhere(QStringLiteral("1 = 1")));
     QCOMPARE(journal->windowTitle(), QStringLiteral("Продажа товара"));
@@ -212,7 +212,7 @@ void TestMoveList::shouldKeepOneJournalWindowAndBringItBack()
     QVERIFY(journal->isMinimized());
 
     // From the consignor window: the same window, restored, with the good's sales.
-    ShowMoveList(3, true);
+    ShowMoveList(JournalKind::Returns, true);
     QCOMPARE(MoveListWindow(), journal);
     QCOMPARE(journal->FormMoveFind, dialog);
     QCOMPARE(s.frame().MdiArea->subWindowList().size(), 1);
@@ -222,7 +222,7 @@ void TestMoveList::shouldKeepOneJournalWindowAndBringItBack()
     QVERIFY(!titles(journal).contains(QStringLiteral("Товар")));
 
     // Back to the working day from the main window: the good's column is back.
-    ShowMoveList(0, false);
+    ShowMoveList(JournalKind::WorkingDay, false);
     QCOMPARE(s.frame().MdiArea->subWindowList().size(), 1);
     QCOMPARE(journal->windowTitle(), QStringLiteral("Движение товара - за 20.12.2026"));
     QVERIFY(titles(journal).contains(QStringLiteral("Товар")));
@@ -333,7 +333,7 @@ void TestMoveList::shouldFollowWorkingDateOnlyWhenShowingWorkingDay()
         QCOMPARE(s.shownMoves(), rows);
     }
     // The journal opened afresh shows the new working day.
-    ShowMoveList(0, false);
+    ShowMoveList(JournalKind::WorkingDay, false);
     QCOMPARE(journal->windowTitle(), QStringLiteral("Движение товара - за 15.12.2026"));
     QCOMPARE(s.shownMoves(), QList<int>{s.coatMoves.at(1)});
 }

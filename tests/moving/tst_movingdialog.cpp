@@ -161,10 +161,10 @@ void TestMovingDialog::shouldProposePriceByKindDiscountAndRounding()
         proposed = dlg->dataset()->fieldByName(QStringLiteral("PRICE"))->asFloat();
         dlg->BitBtn1->click();
     });
-    QVERIFY(ShowMovingDialog(kind, false));
+    QVERIFY(ShowMovingDialog(MovementKind(kind), false));
     QCOMPARE(caption, QStringLiteral("Движение товара - Новое"));
     QCOMPARE(proposed, price);
-    QCOMPARE(m_shop->dm().MoveKind, kind);
+    QCOMPARE(int(m_shop->dm().MoveKind), kind);
     // Stored as proposed, with the quantity signed by the server.
     const QList<QVariantList> moves = m_shop->newMoves();
     QCOMPARE(moves.size(), 1);
@@ -195,7 +195,7 @@ void TestMovingDialog::shouldLockPriceOnlyWhenOneIsProposed()
             typeInto(dlg->DBCalcEdit1, QStringLiteral("75"), dlg->DBEdit1);
         dlg->BitBtn1->click();
     });
-    QVERIFY(ShowMovingDialog(2, false));
+    QVERIFY(ShowMovingDialog(MovementKind::Sale, false));
     QCOMPARE(enabled, open);
     QCOMPARE(text, QColor(Qt::gray));
     const QList<QVariantList> moves = m_shop->newMoves();
@@ -232,7 +232,7 @@ void TestMovingDialog::shouldOfferOperationsOfKindAndClearFilterOnClose()
         whenModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Ok)->click(); });
         dlg->reject();
     });
-    QVERIFY(!ShowMovingDialog(kind, false));
+    QVERIFY(!ShowMovingDialog(MovementKind(kind), false));
     seen.sort();
     offered.sort();
     QCOMPARE(seen, offered);
@@ -346,7 +346,7 @@ void TestMovingDialog::shouldNotSelectAgainWhenNumberLeftUnchanged()
         nameOfVase = dlg->StaticText4->text();
         dlg->BitBtn1->click();
     });
-    QVERIFY(ShowMovingDialog(2, false));
+    QVERIFY(ShowMovingDialog(MovementKind::Sale, false));
     QCOMPARE(goodAfterUnknown, QString());
     QVERIFY(ds::Field::isNullValue(chosenAfterUnknown));
     QCOMPARE(goodAfterClientLeft, QStringLiteral("99"));
@@ -383,7 +383,7 @@ void TestMovingDialog::shouldShowAvailableOnMovementsDayWithoutTouchingGoodsFigu
         dlg->BitBtn2->click();
     });
     whenModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Ok)->click(); });
-    QVERIFY(!ShowMovingDialog(2, false));
+    QVERIFY(!ShowMovingDialog(MovementKind::Sale, false));
     QCOMPARE(onWorkDate, QStringLiteral("3 "));
     QCOMPARE(onEarlierDay, QStringLiteral("5 "));
     QCOMPARE(inOtherDepart, QStringLiteral("0 "));
@@ -470,7 +470,7 @@ void TestMovingDialog::shouldRefuseMovementWithoutGoodKeepingDialogOpen()
         dlg->reject();
     });
     whenModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Ok)->click(); });
-    QVERIFY(!ShowMovingDialog(2, false));
+    QVERIFY(!ShowMovingDialog(MovementKind::Sale, false));
     QVERIFY(stayedOpen);
     QVERIFY2(!error.isEmpty(), "the refusal is told");
     QCOMPARE(typed, QStringLiteral("77"));

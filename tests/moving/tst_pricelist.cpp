@@ -388,7 +388,7 @@ void TestPriceList::shouldChooseGoodByTypedNumbers()
                                             {"none", QVariant()}};
     TDM1 &dm = m_shop->dm();
     m_shop->makeCurrent(1, 1);
-    dm.hooks().recordDialogs.clear();
+    m_shop->bed().dialogs.clear();
     dm.Price.insert();
     TFormPrice dlg(nullptr, &dm.Price);
     dlg.show();
@@ -412,7 +412,7 @@ void TestPriceList::shouldShowStockAndOldPriceOfLeftDate()
 {
     TDM1 &dm = m_shop->dm();
     m_shop->makeCurrent(1, 1);
-    dm.hooks().recordDialogs.clear();
+    m_shop->bed().dialogs.clear();
     dm.Price.insert();
     TFormPrice dlg(nullptr, &dm.Price);
     dlg.show();
@@ -517,7 +517,7 @@ void TestPriceList::shouldRefusePostWithoutGoodAndKeepDialog()
 {
     TDM1 &dm = m_shop->dm();
     m_shop->makeCurrent(1, 1);
-    dm.hooks().recordDialogs.clear();
+    m_shop->bed().dialogs.clear();
     const int before = m_shop->priceCount();
     dm.Price.insert();
     auto dlg = std::make_unique<TFormPrice>(nullptr, &dm.Price);

@@ -138,7 +138,7 @@ void TestQuickMove::shouldSaveScannedGoodAndOpenNextEntry()
         nextGood = dlg->dataset()->fieldByName(QStringLiteral("GOOD"))->value();
         dlg->BitBtn2->click();
     });
-    QCOMPARE(ShowQuickMove(kind), int(QDialog::Rejected));
+    QCOMPARE(ShowQuickMove(MovementKind(kind)), int(QDialog::Rejected));
     QCOMPARE(entries, 2);
     QCOMPARE(captions, QStringList({caption, caption}));
     const int goodId = good == QLatin1String("coat") ? m_shop->coat : m_shop->vase;
@@ -153,7 +153,7 @@ void TestQuickMove::shouldSaveScannedGoodAndOpenNextEntry()
     QCOMPARE(moves[0][3].toInt(), inStoreRoom ? m_shop->storeRoom : m_shop->hall);
     QCOMPARE(moves[0][4].toDouble(), -1.0);
     QCOMPARE(moves[0][5].toDouble(), price);
-    QCOMPARE(m_shop->dm().MoveKind, kind);
+    QCOMPARE(int(m_shop->dm().MoveKind), kind);
     QCOMPARE(m_shop->dm().Operation.filter(), QString());
     QVERIFY(!m_shop->dm().Moving.isEditing());
 }
@@ -174,7 +174,7 @@ void TestQuickMove::shouldTakeCodesScannedAtFullSpeedOneAfterAnother()
         entries = dlg->entries();
         dlg->BitBtn2->click();
     });
-    ShowQuickMove(2);
+    ShowQuickMove(MovementKind::Sale);
     QCOMPARE(entries, 4);
     // Each next entry shows the figures refreshed after the sale before it.
     QCOMPARE(stockShown,
@@ -207,7 +207,7 @@ void TestQuickMove::shouldBeepAndEmptyEntryForUnknownCode()
         depart = d->fieldByName(QStringLiteral("DEPART"))->value();
         dlg->BitBtn2->click();
     });
-    ShowQuickMove(2);
+    ShowQuickMove(MovementKind::Sale);
     QCOMPARE(m_beeps, 1);
     QCOMPARE(entries, 1);
     QCOMPARE(code, QString());
@@ -240,7 +240,7 @@ void TestQuickMove::shouldDisableCodeEditWithoutGoodCodes()
         entries = dlg->entries();
         dlg->BitBtn2->click();
     });
-    ShowQuickMove(2);
+    ShowQuickMove(MovementKind::Sale);
     QVERIFY(!codeEnabled);
     QCOMPARE(entries, 2);
     const QList<QVariantList> moves = m_shop->newMoves();
@@ -266,7 +266,7 @@ void TestQuickMove::shouldRecordTypedQuantityAndStartNextAtOne()
         nextAmount = dlg->dataset()->fieldByName(QStringLiteral("AMOUNT"))->asFloat();
         dlg->BitBtn2->click();
     });
-    ShowQuickMove(2);
+    ShowQuickMove(MovementKind::Sale);
     // The first entry stands on the current good: consignor 2's watch at 50.
     QCOMPARE(sum, MovingSumText(2, 50));
     QCOMPARE(nextAmount, 1.0);
@@ -297,7 +297,7 @@ void TestQuickMove::shouldRecordNothingWhenFirstEntryCancelled()
         });
         dlg->BitBtn2->click();
     });
-    QCOMPARE(ShowQuickMove(kind), int(QDialog::Rejected));
+    QCOMPARE(ShowQuickMove(MovementKind(kind)), int(QDialog::Rejected));
     QVERIFY(!asked);
     QCOMPARE(m_shop->newMoveCount(), 0);
     QVERIFY(!m_shop->dm().Moving.isEditing());

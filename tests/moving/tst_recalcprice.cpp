@@ -98,8 +98,7 @@ void TestRecalcPrice::cleanup()
 
 std::unique_ptr<TFormRecalcPrice> TestRecalcPrice::makeDialog()
 {
-    std::unique_ptr<TFormRecalcPrice> dlg(
-        qobject_cast<TFormRecalcPrice *>(CreateFormRecalcPrice(nullptr)));
+    std::unique_ptr<TFormRecalcPrice> dlg(new TFormRecalcPrice(nullptr, m_shop->dm()));
     dlg->show();
     QApplication::setActiveWindow(dlg.get());
     if (!QTest::qWaitForWindowActive(dlg.get()))

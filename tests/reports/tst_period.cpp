@@ -35,6 +35,8 @@ private slots:
 
     void shouldWriteLongDateWithMonthInGenitive_data();
     void shouldWriteLongDateWithMonthInGenitive();
+    void shouldLeaveWeekdayOutOfLongDateFormat_data();
+    void shouldLeaveWeekdayOutOfLongDateFormat();
     void shouldMakeGenitiveOfMonthNames_data();
     void shouldMakeGenitiveOfMonthNames();
 };
@@ -155,9 +157,9 @@ void TestPeriod::shouldWritePeriodText_data()
     QTest::newRow("December without prefix")
         << day("01.12.2002") << day("31.12.2002") << false << QStringLiteral("декабрь 2002 года");
     QTest::newRow("day") << day("15.08.2002") << day("15.08.2002") << true
-                         << QStringLiteral("за четверг, 15 августа 2002 г.");
-    QTest::newRow("day of March without prefix") << day("08.03.2002") << day("08.03.2002") << false
-                                                 << QStringLiteral("пятница, 8 марта 2002 г.");
+                         << QStringLiteral("за 15 августа 2002 г.");
+    QTest::newRow("day of March without prefix")
+        << day("08.03.2002") << day("08.03.2002") << false << QStringLiteral("8 марта 2002 г.");
     QTest::newRow("range") << day("01.02.2002") << day("15.08.2002") << true
                            << QStringLiteral("с 01.02.2002 по 15.08.2002");
     QTest::newRow("range without prefix") << day("01.02.2002") << day("15.08.2002") << false
@@ -375,13 +377,10 @@ void TestPeriod::shouldWriteLongDateWithMonthInGenitive_data()
     const char *const genitives[] = {"января",   "февраля", "марта",  "апреля",
                                      "мая",      "июня",    "июля",   "августа",
                                      "сентября", "октября", "ноября", "декабря"};
-    const QLocale locale;
     for (int m = 1; m <= 12; ++m) {
         const QDate date(2002, m, 15);
-        QTest::addRow("%d", m) << date
-                               << QStringLiteral("%1, 15 %2 2002 г.")
-                                      .arg(locale.dayName(date.dayOfWeek()),
-                                           QString::fromUtf8(genitives[m - 1]));
+        QTest::addRow("%d", m)
+            << date << QStringLiteral("15 %1 2002 г.").arg(QString::fromUtf8(genitives[m - 1]));
     }
 }
 
@@ -390,6 +389,42 @@ void TestPeriod::shouldWriteLongDateWithMonthInGenitive()
     QFETCH(QDate, date);
     QFETCH(QString, text);
     QCOMPARE(DateToLongStr(date), text);
+}
+
+void TestPeriod::shouldLeaveWeekdayOutOfLongDateFormat_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("withoutWeekday");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("weekday first") << "dddd, d MMMM yyyy 'г.'"
+                                   << "d MMMM yyyy 'г.'"
+                                   << "21 декабря 2026 г.";
+    QTest::newRow("weekday last") << "d MMMM yyyy, dddd"
+                                  << "d MMMM yyyy"
+                                  << "21 декабря 2026";
+    QTest::newRow("short weekday in the middle") << "MMMM d, ddd, yyyy"
+                                                 << "MMMM d, yyyy"
+                                                 << "декабря 21, 2026";
+    QTest::newRow("day of the month stays") << "dd.MM.yyyy"
+                                            << "dd.MM.yyyy"
+                                            << "21.12.2026";
+    QTest::newRow("quoted text stays") << "'dddd' d MMMM"
+                                       << "'dddd' d MMMM"
+                                       << "dddd 21 декабря";
+    QTest::newRow("nothing but the weekday") << "dddd"
+                                             << ""
+                                             << "";
+}
+
+void TestPeriod::shouldLeaveWeekdayOutOfLongDateFormat()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, withoutWeekday);
+    QFETCH(QString, text);
+    QCOMPARE(LongDateFormatWithoutWeekday(format), withoutWeekday);
+    QCOMPARE(DateToLongStr(QDate(2026, 12, 21), QLocale(QLocale::Russian, QLocale::Russia), format),
+             text);
 }
 
 void TestPeriod::shouldMakeGenitiveOfMonthNames_data()

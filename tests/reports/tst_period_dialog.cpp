@@ -946,7 +946,7 @@ void TestPeriodDialog::shouldOpenUnsetControlOnDefaultDate()
     QVERIFY(edit.ButtonClick());
     QCOMPARE(seen, period("15.08.2002", "15.08.2002"));
     QCOMPARE(edit.Period(), period("15.08.2002", "15.08.2002"));
-    QCOMPARE(edit.text(), QStringLiteral("за четверг, 15 августа 2002 г."));
+    QCOMPARE(edit.text(), QStringLiteral("за 15 августа 2002 г."));
 }
 
 void TestPeriodDialog::shouldShowButtonPictureOfResourceLibrary()

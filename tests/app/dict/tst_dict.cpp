@@ -22,6 +22,7 @@
 #include "platform/dataset/DatasetModel.h"
 #include "platform/dataset/Field.h"
 #include "platform/resources/ResourceLibrary.h"
+#include "tests/app/ProgramRecordDialogs.h"
 #include "tests/data/ModuleTestBed.h"
 #include "tests/db/DbTestEnv.h"
 #include "ui/TDBNULLSpeedButton.h"
@@ -115,7 +116,7 @@ void TestDict::init()
     m_inputErrors.clear();
     m_bed = std::make_unique<ModuleTestBed>(QStringLiteral("dict"));
     m_bed->connect();
-    RegisterDictionaryDialogs(m_bed->dm());
+    UseProgramRecordDialogs(*m_bed, {"OPERATION", "DEPART", "PRODUCER", "MEASURE", "CONFIG"});
 }
 
 void TestDict::cleanup()
@@ -156,7 +157,7 @@ void TestDict::shouldStartWithNoSectionAndInsertDisabled()
 {
     TMainFormMDI frame;
     frame.show();
-    TFormMDI *window = CreateFormDict(&frame);
+    TFormMDI *window = CreateFormDict(&frame, m_bed->dm());
     QVERIFY(window);
     QCOMPARE(window->objectName(), QStringLiteral("FormDict"));
     QCOMPARE(window->windowTitle(), QStringLiteral("Справочники"));
@@ -209,7 +210,7 @@ void TestDict::shouldShowChosenTableInGrid()
     m_bed->dm().Producer.refresh();
     TMainFormMDI frame;
     frame.show();
-    auto *dict = qobject_cast<TFormDict *>(CreateFormDict(&frame));
+    auto *dict = qobject_cast<TFormDict *>(CreateFormDict(&frame, m_bed->dm()));
     frame.AddChild(dict);
     QTRY_COMPARE(frame.activeChild(), dict);
     // Another section first: choosing this one switches the grid over.
@@ -372,7 +373,7 @@ void TestDict::shouldRefusePostWithoutNameAndKeepDialogOpen_data()
 void TestDict::shouldRefusePostWithoutNameAndKeepDialogOpen()
 {
     // The dialog is made here over the edited record, not by the data module.
-    m_bed->dm().hooks().recordDialogs.clear();
+    m_bed->dialogs.clear();
     QFETCH(QString, name);
     ds::Dataset *data = table(name);
     data->insert();
@@ -413,7 +414,7 @@ void TestDict::shouldClearSaleReturnCodeWhenTypeChanges_data()
 void TestDict::shouldClearSaleReturnCodeWhenTypeChanges()
 {
     // The dialog is made here over the edited record, not by the data module.
-    m_bed->dm().hooks().recordDialogs.clear();
+    m_bed->dialogs.clear();
     QFETCH(QString, startCode);
     QFETCH(QString, pick);
     QFETCH(QString, finalCode);
@@ -446,7 +447,7 @@ void TestDict::shouldClearSaleReturnCodeWhenTypeChanges()
 void TestDict::shouldLeaveStoredCodeOfShownOperation()
 {
     // The dialog is made here over the edited record, not by the data module.
-    m_bed->dm().hooks().recordDialogs.clear();
+    m_bed->dialogs.clear();
     ds::Dataset *data = &m_bed->dm().Operation;
     QVERIFY(data->locate(QStringLiteral("DECREASE"), QStringLiteral("R")));
     data->edit();
@@ -479,7 +480,7 @@ void TestDict::shouldSelectStoredSeparator_data()
 void TestDict::shouldSelectStoredSeparator()
 {
     // The dialog is made here over the edited record, not by the data module.
-    m_bed->dm().hooks().recordDialogs.clear();
+    m_bed->dialogs.clear();
     QFETCH(QString, stored);
     QFETCH(int, index);
     const QStringList items = TFormConfig::separatorItems();
@@ -541,7 +542,7 @@ void TestDict::shouldRefuseOutOfRangeSettingsKeepingInput_data()
 void TestDict::shouldRefuseOutOfRangeSettingsKeepingInput()
 {
     // The dialog is made here over the edited record, not by the data module.
-    m_bed->dm().hooks().recordDialogs.clear();
+    m_bed->dialogs.clear();
     QFETCH(QString, editName);
     QFETCH(QString, field);
     QFETCH(QString, typed);
@@ -584,7 +585,7 @@ void TestDict::shouldClearLookupSettingByButtonAndDelete_data()
 void TestDict::shouldClearLookupSettingByButtonAndDelete()
 {
     // The dialog is made here over the edited record, not by the data module.
-    m_bed->dm().hooks().recordDialogs.clear();
+    m_bed->dialogs.clear();
     QFETCH(int, index);
     QFETCH(QString, keyField);
     QFETCH(bool, byDelete);

@@ -7,6 +7,7 @@
 #include "app/shell/ShowError.h"
 #include "app/shell/TErrorHandler.h"
 #include "app/shell/TrApplication.h"
+#include "app/shell/TrFormErrorMes.h"
 #include "db/TrDBConnect.h"
 #include "fixtures/TempDatabase.h"
 #include "platform/dataset/DatabaseError.h"
@@ -19,11 +20,13 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -122,6 +125,41 @@ std::exception_ptr uniqueViolation(TempDatabase &db, sql::SqlError *copy = nullp
     return {};
 }
 
+const QString kShipped = QStringLiteral(":/shell/MercErr.ini");
+const QString kTakenText = QStringLiteral(
+    "Комитент с номером %1 уже есть (возможно, его только что ввели на другом рабочем месте). "
+    "Обновите список и введите другой номер.");
+
+// A handler set up as the program's: the user's "MercErr.ini" with the shipped default.
+void configureAsProgram(TErrorHandler &handler)
+{
+    handler.setIniLocation(TErrorHandler::flDefault);
+    handler.setIniFile(QStringLiteral("MercErr.ini"));
+    handler.setDefaultIniFile(kShipped);
+}
+
+// The user's own translation file of the program's handler, where it is looked for.
+QString userIniPath()
+{
+    TErrorHandler handler;
+    configureAsProgram(handler);
+    return handler.iniFilePath();
+}
+
+// The error of a statement the server refuses, raised anew on each call.
+std::exception_ptr refusal(TempDatabase &db, const QString &statement,
+                           sql::SqlError *copy = nullptr)
+{
+    try {
+        db.scalar(statement);
+    } catch (const sql::SqlError &e) {
+        if (copy)
+            *copy = e;
+        return std::current_exception();
+    }
+    return {};
+}
+
 } // namespace
 
 class TestErrorHandler : public QObject
@@ -141,6 +179,13 @@ private slots:
     void shouldFormatEngineErrorStack_data();
     void shouldFormatEngineErrorStack();
     void shouldReadTranslationAnewForEachError();
+    void shouldShowOwnRefusalTextWithLocationsInDetailsOnly_data();
+    void shouldShowOwnRefusalTextWithLocationsInDetailsOnly();
+    void shouldReadConcurrentDuplicateNumberAsTheSameSentence();
+    void shouldShowDuplicateNumberRefusalInErrorWindow();
+    void shouldTranslateEveryConstraintAndExceptionOfSchema();
+    void shouldReadUsersTranslationFileInsteadOfShippedOne();
+    void shouldExplainDatabaseOpenInAnotherProgram();
 
     void shouldWriteLogEntryLayout_data();
     void shouldWriteLogEntryLayout();
@@ -474,6 +519,214 @@ void TestErrorHandler::shouldReadTranslationAnewForEachError()
               QStringLiteral("[<CONSTANTS>]\nWho=кассой\n[lock]\n<DEFAULT>=Занято <Who>\n"));
     handler.handleException(error);
     QCOMPARE(handler.message(), QStringLiteral("Занято кассой"));
+}
+
+void TestErrorHandler::shouldShowOwnRefusalTextWithLocationsInDetailsOnly_data()
+{
+    QTest::addColumn<bool>("shipped");
+
+    QTest::newRow("without a translation file") << false;
+    QTest::newRow("with the shipped translation") << true;
+}
+
+void TestErrorHandler::shouldShowOwnRefusalTextWithLocationsInDetailsOnly()
+{
+    QFETCH(bool, shipped);
+    if (db().scalar(QStringLiteral("select count(*) from CLIENT where ID = 71")).toInt() == 0)
+        db().exec(QStringLiteral("insert into CLIENT (ID, NAME, TYPE) values (71, 'A', '1');"));
+    sql::SqlError raised({});
+    const std::exception_ptr error = refusal(
+        db(), QStringLiteral("insert into CLIENT (ID, NAME, TYPE) values (71, 'B', '1')"), &raised);
+    QVERIFY(error);
+    QVERIFY2(raised.entries().last().isLocation(), qPrintable(raised.message()));
+
+    TErrorHandler handler;
+    if (shipped)
+        configureAsProgram(handler);
+    handler.PrepareError(error);
+    QCOMPARE(handler.message(), kTakenText.arg(71));
+    QCOMPARE(handler.saveLog(), !shipped);
+    const QStringList details = handler.description();
+    QCOMPARE(details.size(), raised.entries().size());
+    QVERIFY2(details.last().contains(QStringLiteral("At trigger 'CLIENT_NUMBER_TAKEN'")),
+             qPrintable(details.join('\n')));
+}
+
+void TestErrorHandler::shouldReadConcurrentDuplicateNumberAsTheSameSentence()
+{
+    // Two workstations posting the same number at the same instant both pass the trigger;
+    // the primary key refuses the second. With the trigger off the key alone refuses.
+    if (db().scalar(QStringLiteral("select count(*) from CLIENT where ID = 72")).toInt() == 0)
+        db().exec(QStringLiteral("insert into CLIENT (ID, NAME, TYPE) values (72, 'A', '1');"));
+    db().exec(QStringLiteral("alter trigger CLIENT_NUMBER_TAKEN inactive;"));
+    sql::SqlError raised({});
+    const std::exception_ptr error = refusal(
+        db(), QStringLiteral("insert into CLIENT (ID, NAME, TYPE) values (72, 'B', '1')"), &raised);
+    db().exec(QStringLiteral("alter trigger CLIENT_NUMBER_TAKEN active;"));
+    QVERIFY(error);
+    QVERIFY2(raised.message().contains(QStringLiteral("PK_CLIENT")), qPrintable(raised.message()));
+
+    TErrorHandler handler;
+    configureAsProgram(handler);
+    handler.PrepareError(error);
+    QCOMPARE(handler.message(), kTakenText.arg(72));
+    QVERIFY(!handler.saveLog());
+}
+
+void TestErrorHandler::shouldShowDuplicateNumberRefusalInErrorWindow()
+{
+    if (db().scalar(QStringLiteral("select count(*) from CLIENT where ID = 73")).toInt() == 0)
+        db().exec(QStringLiteral("insert into CLIENT (ID, NAME, TYPE) values (73, 'A', '1');"));
+    const std::exception_ptr error =
+        refusal(db(), QStringLiteral("insert into CLIENT (ID, NAME, TYPE) values (73, 'B', '1')"));
+    QVERIFY(error);
+
+    TErrorHandler handler;
+    configureAsProgram(handler);
+    QString shownMessage;
+    QString shownDetails;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto *form = qobject_cast<TrFormErrorMes *>(QApplication::activeModalWidget());
+        if (!form)
+            return;
+        shownMessage = form->LMessage->text();
+        shownDetails = form->MError->toPlainText();
+        form->reject();
+    });
+    timer.start(10);
+    handler.handleException(error);
+    QCOMPARE(shownMessage, kTakenText.arg(73));
+    QVERIFY2(!shownMessage.contains(QStringLiteral("At trigger")), qPrintable(shownMessage));
+    QVERIFY2(shownDetails.contains(QStringLiteral("At trigger 'CLIENT_NUMBER_TAKEN'")),
+             qPrintable(shownDetails));
+}
+
+void TestErrorHandler::shouldTranslateEveryConstraintAndExceptionOfSchema()
+{
+    TErrorHandler handler;
+    handler.setIniFile(QStringLiteral("/nonexistent/MercErr.ini"));
+    QVERIFY(QFile::exists(kShipped));
+    handler.setIniFile(kShipped);
+    handler.reloadTranslation();
+    QVERIFY(handler.hasTranslation());
+
+    // Each constraint's refusal as the server words it, its lines joined as the formatter
+    // gives them to the translation.
+    const QList<QVariantList> constraints = db().rows(QStringLiteral(
+        "select trim(c.rdb$constraint_name), trim(c.rdb$constraint_type), "
+        "trim(c.rdb$relation_name), trim(c.rdb$index_name) from rdb$relation_constraints c "
+        "join rdb$relations r on r.rdb$relation_name = c.rdb$relation_name "
+        "where coalesce(r.rdb$system_flag, 0) = 0 and c.rdb$relation_name <> 'T_ERR' "
+        "and c.rdb$constraint_type in ('PRIMARY KEY', 'UNIQUE', 'FOREIGN KEY', 'CHECK')"));
+    QVERIFY(constraints.size() > 40);
+    QStringList missing;
+    const auto check = [&](const QString &what, const QString &message,
+                           const QString &expected = QString()) {
+        const QString text = handler.TranslateDBMessage(message);
+        static const QRegularExpression russian(QStringLiteral("^[А-Я][^A-Za-z]*[.]$"));
+        if (text.isEmpty() || !russian.match(text).hasMatch() ||
+            (!expected.isEmpty() && text != expected))
+            missing << what + QStringLiteral(": ") + (text.isEmpty() ? message : text);
+    };
+    for (const QVariantList &row : constraints) {
+        const QString name = row.at(0).toString();
+        const QString type = row.at(1).toString();
+        const QString table = row.at(2).toString();
+        // The key value as the server tells it: ("CLIENT" = 5, "INVNUMBER" = 6).
+        QStringList values;
+        for (const QVariantList &column :
+             db().rows(QStringLiteral("select trim(rdb$field_name) from rdb$index_segments "
+                                      "where rdb$index_name = '%1' order by rdb$field_position")
+                           .arg(row.at(3).toString())))
+            values << QStringLiteral("\"%1\" = %2")
+                          .arg(column.at(0).toString())
+                          .arg(5 + values.size());
+        const QString keyValue = QStringLiteral("\nProblematic key value is (%1)")
+                                     .arg(values.join(QStringLiteral(", ")));
+        if (type == QLatin1String("CHECK")) {
+            check(name, QStringLiteral("Operation violates CHECK constraint %1 on view or table %2")
+                            .arg(name, table));
+        } else if (type == QLatin1String("FOREIGN KEY")) {
+            const QString head =
+                QStringLiteral("violation of FOREIGN KEY constraint \"%1\" on table \"%2\"\n")
+                    .arg(name, table);
+            check(name,
+                  head + QStringLiteral("Foreign key reference target does not exist") + keyValue);
+            check(name, head + QStringLiteral("Foreign key references are present for the record") +
+                            keyValue);
+        } else {
+            check(name, QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint \"%1\" on "
+                                       "table \"%2\"")
+                                .arg(name, table) +
+                            keyValue);
+        }
+    }
+    const QList<QVariantList> exceptions = db().rows(
+        QStringLiteral("select trim(rdb$exception_name), rdb$exception_number, rdb$message "
+                       "from rdb$exceptions where coalesce(rdb$system_flag, 0) = 0"));
+    QCOMPARE(exceptions.size(), 8);
+    for (const QVariantList &row : exceptions) {
+        const QString text = row.at(2)
+                                 .toString()
+                                 .replace(QStringLiteral("@1"), QStringLiteral("5"))
+                                 .replace(QStringLiteral("@2"), QStringLiteral("6"));
+        check(row.at(0).toString(),
+              QStringLiteral("exception %1\n%2\n%3")
+                  .arg(row.at(1).toInt())
+                  .arg(row.at(0).toString(), text),
+              text);
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
+}
+
+void TestErrorHandler::shouldReadUsersTranslationFileInsteadOfShippedOne()
+{
+    TErrorHandler handler;
+    configureAsProgram(handler);
+    const QString userFile = userIniPath();
+    QFile::remove(userFile);
+    handler.reloadTranslation();
+    QCOMPARE(handler.translationFilePath(), kShipped);
+    const QString message = QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint "
+                                           "\"PK_CLIENT\" on table \"CLIENT\"\n"
+                                           "Problematic key value is (\"ID\" = 4)");
+    QCOMPARE(handler.TranslateDBMessage(message), kTakenText.arg(4));
+
+    QVERIFY(QDir().mkpath(QFileInfo(userFile).absolutePath()));
+    writeFile(userFile, QStringLiteral("[violation of PRIMARY]\n<DEFAULT>=Свой текст\n"));
+    handler.reloadTranslation();
+    QCOMPARE(handler.translationFilePath(), userFile);
+    QCOMPARE(handler.TranslateDBMessage(message), QStringLiteral("Свой текст"));
+    QFile::remove(userFile);
+
+    // A file named with its folder has no default behind it.
+    handler.setIniFile(m_dir->filePath(QStringLiteral("MercErr.ini")));
+    handler.reloadTranslation();
+    QVERIFY(!handler.hasTranslation());
+}
+
+void TestErrorHandler::shouldExplainDatabaseOpenInAnotherProgram()
+{
+    // The stack the embedded engine gives a second program attaching to the same file.
+    const std::exception_ptr error = errorOf(engineError(
+        {{QStringLiteral("I/O error during \"lock\" operation for file \"/home/anna/mercat.fdb\""),
+          335544344,
+          -902,
+          {}},
+         {QStringLiteral("Database already opened with engine instance, incompatible with current"),
+          335545107,
+          -902,
+          {}}}));
+    TErrorHandler handler;
+    configureAsProgram(handler);
+    handler.PrepareError(error);
+    QVERIFY2(handler.message().startsWith(
+                 QStringLiteral("База данных уже открыта другой программой на этом компьютере")),
+             qPrintable(handler.message()));
+    QVERIFY(handler.message().contains(QStringLiteral("docs/deployment.md")));
+    QCOMPARE(handler.description().size(), 2);
+    QVERIFY(!handler.saveLog());
 }
 
 void TestErrorHandler::shouldWriteLogEntryLayout_data()

@@ -56,6 +56,9 @@ private slots:
     void shouldExpandErrorText();
     void shouldTranslateNothingWithoutReadableFile_data();
     void shouldTranslateNothingWithoutReadableFile();
+    void shouldBoundExpandedText_data();
+    void shouldBoundExpandedText();
+    void shouldNotReadTranslationFileLargerThanBound();
 };
 
 void TestErrorTranslation::shouldDecodeEscapes_data()
@@ -342,6 +345,60 @@ void TestErrorTranslation::shouldTranslateNothingWithoutReadableFile()
     handler.reloadTranslation();
     QVERIFY(!handler.hasTranslation());
     QCOMPARE(handler.TranslateDBMessage(QStringLiteral("violation of anything")), QString());
+}
+
+void TestErrorTranslation::shouldBoundExpandedText_data()
+{
+    QTest::addColumn<QString>("constants");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("expanded");
+
+    const qsizetype bound = 16384;
+    // Ten to the power eight words of four letters, the first 16 384 characters of them.
+    QString tenfold;
+    for (int level = 0; level < 8; ++level)
+        tenfold += QStringLiteral("C%1=%2\n")
+                       .arg(level)
+                       .arg(QStringLiteral("<C%1>").arg(level + 1).repeated(10));
+    tenfold += QStringLiteral("C8=word\n");
+    QTest::newRow("constants growing to 10^8 words")
+        << tenfold << "<C0>" << QString() << QStringLiteral("word").repeated(bound / 4);
+    QTest::newRow("text after the bound is cut off")
+        << QStringLiteral("Long=%1").arg(QString(bound - 2, u'l')) << "ab<Long>cd<Long>"
+        << QString() << QStringLiteral("ab") + QString(bound - 2, u'l');
+    QTest::newRow("a long message cut out by MESSAGE")
+        << QString() << "<MESSAGE>" << QString(5 * bound, u'm') << QString(bound, u'm');
+    QString chain;
+    for (int i = 0; i < 1000; ++i)
+        chain += QStringLiteral("C%1=x<C%2>\n").arg(i).arg(i + 1);
+    QTest::newRow("constants nested a hundred deep end there")
+        << chain << "<C0>" << QString() << QString(100, u'x');
+}
+
+void TestErrorTranslation::shouldBoundExpandedText()
+{
+    QFETCH(QString, constants);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    QFETCH(QString, expanded);
+
+    TranslatingHandler t(QStringLiteral("[<CONSTANTS>]\n") + constants);
+    const QString result = t.handler.ExpandErrorText(text, message);
+    QCOMPARE(result.size(), expanded.size());
+    QCOMPARE(result, expanded);
+}
+
+void TestErrorTranslation::shouldNotReadTranslationFileLargerThanBound()
+{
+    const QString section = QStringLiteral("[violation]\n<DEFAULT>=Нарушение\n");
+    TranslatingHandler small(section);
+    QVERIFY(small.handler.hasTranslation());
+    QString padding = QStringLiteral("; ") + QString(ErrorIniFile::MaxFileSize, u'-') + kNl;
+    TranslatingHandler large(section + padding);
+    QVERIFY(!large.handler.hasTranslation());
+    QCOMPARE(large.handler.TranslateDBMessage(QStringLiteral("violation of PRIMARY KEY")),
+             QString());
 }
 
 QTEST_MAIN(TestErrorTranslation)

@@ -5,6 +5,7 @@
 #include "platform/registry/RegFileParser.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryError.h"
+#include "platform/registry/RegistryLimits.h"
 #include "platform/registry/RegistryStore.h"
 
 #include <QDir>
@@ -64,6 +65,34 @@ template<typename F> int errorKindOf(F &&call, QString *message = nullptr)
     return -1;
 }
 
+const QByteArray RegHeader = "Windows Registry Editor Version 5.00\r\n\r\n";
+
+// A file of one key `depth` keys below HKEY_CURRENT_USER, its names of `nameLength` letters.
+QByteArray nestedKeys(qsizetype depth, qsizetype nameLength = 1)
+{
+    const QByteArray name(nameLength, 'k');
+    QByteArray out = RegHeader + "[HKEY_CURRENT_USER";
+    for (qsizetype i = 0; i < depth; ++i)
+        out += '\\' + name;
+    return out + "]\r\n\"x\"=\"1\"\r\n";
+}
+
+QByteArray manyValues(qsizetype count)
+{
+    QByteArray out = RegHeader + "[HKEY_CURRENT_USER\\Software\\Wide]\r\n";
+    for (qsizetype i = 0; i < count; ++i)
+        out += "\"v" + QByteArray::number(i) + "\"=dword:00000001\r\n";
+    return out;
+}
+
+QByteArray manySubKeys(qsizetype count)
+{
+    QByteArray out = RegHeader;
+    for (qsizetype i = 0; i < count; ++i)
+        out += "[HKEY_CURRENT_USER\\Software\\Wide\\k" + QByteArray::number(i) + "]\r\n";
+    return out;
+}
+
 } // namespace
 
 class TestRegistry : public QObject
@@ -107,6 +136,15 @@ private slots:
     void shouldRefuseFileThatIsNotRegistryFile();
     void shouldRefuseMalformedFileWithItsLine_data();
     void shouldRefuseMalformedFileWithItsLine();
+
+    void shouldRefuseCraftedFileAndKeepStore_data();
+    void shouldRefuseCraftedFileAndKeepStore();
+    void shouldRefuseFileLargerThanBoundBeforeReadingIt();
+    void shouldTakeFileAtItsBoundsAndReadItsStoreAgain_data();
+    void shouldTakeFileAtItsBoundsAndReadItsStoreAgain();
+    void shouldRefuseKeysAndValuesPastBoundsWhenWritten();
+    void shouldNotReplaceStoreFileByOneTooLargeToRead();
+    void shouldFindEachOfManyNamesAfterDeletingSome();
 
     void shouldSaveByReplacingFileWhole();
     void shouldKeepChangesInMemoryUntilKeyIsClosed();
@@ -883,6 +921,218 @@ void TestRegistry::shouldRefuseMalformedFileWithItsLine()
     QVERIFY(!reg.keyExists(QStringLiteral("\\A")));
     QCOMPARE(reg.keyNames(), QStringList{"Before"});
     QCOMPARE(readAll(storeFile()), before);
+}
+
+void TestRegistry::shouldRefuseCraftedFileAndKeepStore_data()
+{
+    QTest::addColumn<QByteArray>("content");
+
+    const QByteArray longName(RegistryLimits::MaxKeyNameLength + 1, 'n');
+    QTest::newRow("100 000 nested keys") << nestedKeys(100000);
+    QTest::newRow("one level too deep") << nestedKeys(RegistryLimits::MaxDepth + 1);
+    QTest::newRow("a delete one level too deep")
+        << RegHeader + "[-HKEY_CURRENT_USER" + QByteArray("\\d").repeated(513) + "]\r\n";
+    QTest::newRow("a key name too long")
+        << RegHeader + "[HKEY_CURRENT_USER\\Software\\" + longName + "]\r\n";
+    QTest::newRow("a value name too long")
+        << RegHeader + "[HKEY_CURRENT_USER\\A]\r\n\"" +
+               QByteArray(RegistryLimits::MaxValueNameLength + 1, 'v') + "\"=\"1\"\r\n";
+    QTest::newRow("a string value too large")
+        << RegHeader + "[HKEY_CURRENT_USER\\A]\r\n\"s\"=\"" +
+               QByteArray(RegistryLimits::MaxValueSize / 2, 's') + "\"\r\n";
+    QByteArray hex = RegHeader + "[HKEY_CURRENT_USER\\A]\r\n\"b\"=hex:";
+    hex += QByteArray("00,").repeated(RegistryLimits::MaxValueSize) + "00\r\n";
+    QTest::newRow("binary data too large") << hex;
+    QTest::newRow("50 000 values in one key") << manyValues(50000);
+    QTest::newRow("one value too many") << manyValues(RegistryLimits::MaxValues + 1);
+    QTest::newRow("one sub-key too many") << manySubKeys(RegistryLimits::MaxSubKeys + 1);
+    // Small itself: two chains of keys as deep and long-named as allowed would make a store
+    // of some 64 MB, which could not be read again.
+    QByteArray chains = RegHeader;
+    for (const char branch : {'a', 'b'}) {
+        const QByteArray name = branch + QByteArray(RegistryLimits::MaxKeyNameLength - 1, 'n');
+        chains +=
+            "[HKEY_CURRENT_USER" + ('\\' + name).repeated(RegistryLimits::MaxDepth) + "]\r\n\r\n";
+    }
+    QTest::newRow("a store too large to read again") << chains;
+}
+
+void TestRegistry::shouldRefuseCraftedFileAndKeepStore()
+{
+    QFETCH(QByteArray, content);
+    RegistryStore store(storeFile());
+    {
+        Registry reg(store);
+        QVERIFY(reg.openKey(AppSettingsKey(), true));
+        reg.writeString(QStringLiteral("Database"), QStringLiteral("Mine"));
+    }
+    const QByteArray before = readAll(storeFile());
+    const QString fileName = filePath(QStringLiteral("crafted.reg"));
+    QVERIFY(writeAll(fileName, content));
+
+    QString message;
+    QCOMPARE(errorKindOf([&] { store.importFile(fileName); }, &message),
+             int(RegistryError::TooLarge));
+    QVERIFY2(message.contains(QStringLiteral("crafted.reg")) ||
+                 message.contains(QStringLiteral("МБ")),
+             qPrintable(message));
+    QCOMPARE(readAll(storeFile()), before);
+    QVERIFY(!store.isModified());
+    RegistryStore reloaded(storeFile());
+    QVERIFY(reloaded.loadWarning().isEmpty());
+    for (RegistryStore *s : {&store, &reloaded}) {
+        Registry reg(*s);
+        QVERIFY(reg.openKey(AppSettingsKey(), false));
+        QCOMPARE(reg.readString(QStringLiteral("Database")), QStringLiteral("Mine"));
+        QCOMPARE(reg.store().root().childNames(), QStringList{QStringLiteral("Software")});
+    }
+}
+
+void TestRegistry::shouldRefuseFileLargerThanBoundBeforeReadingIt()
+{
+    RegistryStore store(storeFile());
+    {
+        Registry reg(store);
+        QVERIFY(reg.openKey(AppSettingsKey(), true));
+        reg.writeString(QStringLiteral("Database"), QStringLiteral("Mine"));
+    }
+    const QByteArray before = readAll(storeFile());
+    // A file of the right beginning that goes on past the bound (sparse: no time to write).
+    const QString fileName = filePath(QStringLiteral("huge.reg"));
+    {
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(RegHeader + "[HKEY_CURRENT_USER\\A]\r\n");
+        QVERIFY(file.resize(RegistryLimits::MaxFileSize + 1));
+    }
+    QString message;
+    QCOMPARE(errorKindOf([&] { store.importFile(fileName); }, &message),
+             int(RegistryError::TooLarge));
+    QVERIFY2(message.contains(QStringLiteral("huge.reg")), qPrintable(message));
+    QCOMPARE(readAll(storeFile()), before);
+    QCOMPARE(errorKindOf([&] {
+                 store.importData(QByteArray(RegistryLimits::MaxFileSize + 1, ' '),
+                                  QStringLiteral("data.reg"));
+             }),
+             int(RegistryError::TooLarge));
+    QCOMPARE(readAll(storeFile()), before);
+}
+
+void TestRegistry::shouldTakeFileAtItsBoundsAndReadItsStoreAgain_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("values");
+    QTest::addColumn<int>("subKeys");
+
+    // (Names as long as allowed on every level would make too large a store, see above.)
+    QTest::newRow("as deep as allowed")
+        << nestedKeys(RegistryLimits::MaxDepth, 100)
+        << QString(QStringLiteral("\\") + QString(100, u'k')).repeated(RegistryLimits::MaxDepth)
+        << 1 << 0;
+    QTest::newRow("as many values as allowed")
+        << manyValues(RegistryLimits::MaxValues) << "\\Software\\Wide"
+        << int(RegistryLimits::MaxValues) << 0;
+    QTest::newRow("as many sub-keys as allowed")
+        << manySubKeys(RegistryLimits::MaxSubKeys) << "\\Software\\Wide" << 0
+        << int(RegistryLimits::MaxSubKeys);
+}
+
+void TestRegistry::shouldTakeFileAtItsBoundsAndReadItsStoreAgain()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, key);
+    QFETCH(int, values);
+    QFETCH(int, subKeys);
+    {
+        RegistryStore store(storeFile());
+        store.importData(content, QStringLiteral("bounds.reg"));
+    }
+    RegistryStore reloaded(storeFile());
+    QVERIFY2(reloaded.loadWarning().isEmpty(), qPrintable(reloaded.loadWarning()));
+    Registry reg(reloaded);
+    QVERIFY(reg.openKey(key, false));
+    QCOMPARE(reg.valueNames().size(), values);
+    QCOMPARE(reg.keyNames().size(), subKeys);
+    // The tree is copied and taken apart again without trouble at its bounds.
+    RegistryKeyNode copy = reloaded.root();
+    QCOMPARE(copy.find(splitKeyPath(key))->valueNames(), reg.valueNames());
+    QVERIFY(reg.deleteKey(QStringLiteral("\\") + splitKeyPath(key).first()));
+}
+
+void TestRegistry::shouldRefuseKeysAndValuesPastBoundsWhenWritten()
+{
+    RegistryStore store(storeFile());
+    Registry reg(store);
+    const QString tooDeep = QStringLiteral("\\k").repeated(RegistryLimits::MaxDepth + 1);
+    QCOMPARE(errorKindOf([&] { reg.openKey(tooDeep, true); }), int(RegistryError::TooLarge));
+    QCOMPARE(errorKindOf([&] { reg.createKey(tooDeep); }), int(RegistryError::TooLarge));
+    QVERIFY(!reg.keyExists(QStringLiteral("\\k")));
+    // Relative to a current key, the depth counts from the hive.
+    QVERIFY(reg.openKey(QStringLiteral("\\k").repeated(RegistryLimits::MaxDepth - 1), true));
+    QVERIFY(reg.openKey(QStringLiteral("k"), true));
+    QCOMPARE(errorKindOf([&] { reg.openKey(QStringLiteral("k"), true); }),
+             int(RegistryError::TooLarge));
+    QCOMPARE(errorKindOf([&] {
+                 reg.createKey(QStringLiteral("\\") +
+                               QString(RegistryLimits::MaxKeyNameLength + 1, u'n'));
+             }),
+             int(RegistryError::TooLarge));
+    QCOMPARE(errorKindOf([&] {
+                 reg.writeString(QString(RegistryLimits::MaxValueNameLength + 1, u'v'),
+                                 QStringLiteral("1"));
+             }),
+             int(RegistryError::TooLarge));
+    QCOMPARE(errorKindOf([&] {
+                 reg.writeBinary(QStringLiteral("b"),
+                                 QByteArray(RegistryLimits::MaxValueSize + 1, '\0'));
+             }),
+             int(RegistryError::TooLarge));
+    QVERIFY(reg.valueNames().isEmpty());
+}
+
+void TestRegistry::shouldNotReplaceStoreFileByOneTooLargeToRead()
+{
+    RegistryStore store(storeFile());
+    Registry reg(store);
+    QVERIFY(reg.openKey(AppSettingsKey(), true));
+    reg.writeString(QStringLiteral("Database"), QStringLiteral("Mine"));
+    reg.closeKey();
+    const QByteArray before = readAll(storeFile());
+    // Values each within the bound whose sum is not: 70 strings of half a megabyte.
+    QVERIFY(reg.openKey(QStringLiteral("\\Big"), true));
+    const QString text(RegistryLimits::MaxValueSize / 2 - 1, u'x');
+    for (int i = 0; i < 70; ++i)
+        reg.writeString(QStringLiteral("v%1").arg(i), text);
+    QCOMPARE(errorKindOf([&] { reg.closeKey(); }), int(RegistryError::TooLarge));
+    QCOMPARE(readAll(storeFile()), before);
+    QVERIFY(store.isModified());
+}
+
+void TestRegistry::shouldFindEachOfManyNamesAfterDeletingSome()
+{
+    RegistryStore store(storeFile());
+    Registry reg(store);
+    QVERIFY(reg.openKey(QStringLiteral("\\Many"), true));
+    for (int i = 0; i < 1000; ++i) {
+        reg.writeInteger(QStringLiteral("Value%1").arg(i), i);
+        reg.createKey(QStringLiteral("Key%1").arg(i));
+    }
+    for (int i = 0; i < 1000; i += 2) {
+        QVERIFY(reg.deleteValue(QStringLiteral("VALUE%1").arg(i)));
+        QVERIFY(reg.deleteKey(QStringLiteral("key%1").arg(i)));
+    }
+    reg.writeInteger(QStringLiteral("Value0"), -1); // back at the end
+    QCOMPARE(reg.valueNames().size(), 501);
+    QCOMPARE(reg.valueNames().first(), QStringLiteral("Value1"));
+    QCOMPARE(reg.valueNames().last(), QStringLiteral("Value0"));
+    QCOMPARE(reg.keyNames().size(), 500);
+    for (int i = 1; i < 1000; i += 2) {
+        QCOMPARE(reg.readInteger(QStringLiteral("value%1").arg(i)), i);
+        QVERIFY(reg.keyExists(QStringLiteral("KEY%1").arg(i)));
+        QVERIFY(!reg.valueExists(QStringLiteral("Value%1").arg(i + 1)));
+        QVERIFY(!reg.keyExists(QStringLiteral("Key%1").arg(i - 1)));
+    }
 }
 
 void TestRegistry::shouldSaveByReplacingFileWhole()

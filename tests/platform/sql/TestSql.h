@@ -57,6 +57,7 @@ private slots:
     // Scripts (tst_sql_script.cpp).
     void shouldSplitScript_data();
     void shouldSplitScript();
+    void shouldRefuseTerminatorLongerThanIsqlAllows();
     void shouldRunScriptCommittingEachStatement();
     void shouldNameFailedStatementOfScript();
     void shouldCreateDatabaseFromScripts();

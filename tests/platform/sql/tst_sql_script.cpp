@@ -66,6 +66,12 @@ void TestSql::shouldSplitScript_data()
     QTest::newRow("last statement without terminator") << "select 1 from RDB$DATABASE\n"
                                                        << QStringList{"select 1 from RDB$DATABASE"};
     QTest::newRow("nothing but comments") << "-- nothing\n/* at all */\n  " << QStringList{};
+    QTest::newRow("comment after leading blanks and a comment of the statement")
+        << "  /* dropped */\n  -- dropped\n  select /* kept */ 1 -- kept\nfrom T /* kept */;"
+        << QStringList{"select /* kept */ 1 -- kept\nfrom T /* kept */"};
+    QTest::newRow("terminator of 32 characters")
+        << QStringLiteral("SET TERM %1 ;\nselect 1 from T%1").arg(QString(32, u'#'))
+        << QStringList{"select 1 from T"};
     QTest::newRow("cyrillic literal") << "insert into A values ('Приём; выдача');"
                                       << QStringList{"insert into A values ('Приём; выдача')"};
 }
@@ -75,6 +81,18 @@ void TestSql::shouldSplitScript()
     QFETCH(QString, script);
     QFETCH(QStringList, statements);
     QCOMPARE(ScriptRunner::splitStatements(script), statements);
+}
+
+void TestSql::shouldRefuseTerminatorLongerThanIsqlAllows()
+{
+    const QString script =
+        QStringLiteral("SET TERM %1 ;\nselect 1 from T%1").arg(QString(33, u'#'));
+    try {
+        ScriptRunner::splitStatements(script);
+        QFAIL("a terminator of 33 characters was taken");
+    } catch (const SqlError &e) {
+        QCOMPARE(e.code(), int(ScriptTerminatorTooLong));
+    }
 }
 
 void TestSql::shouldRunScriptCommittingEachStatement()

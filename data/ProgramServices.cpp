@@ -1,0 +1,3 @@
+#include "data/ProgramServices.h"
+
+ProgramServices::~ProgramServices() = default;

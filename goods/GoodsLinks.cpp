@@ -1,7 +1,0 @@
-#include "goods/GoodsLinks.h"
-
-GoodsLinks &Links()
-{
-    static GoodsLinks links;
-    return links;
-}

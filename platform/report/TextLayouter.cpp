@@ -1,0 +1,146 @@
+#include "platform/report/TextLayouter.h"
+
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QTextLayout>
+#include <QTextOption>
+#include <cmath>
+
+namespace report {
+
+namespace {
+
+constexpr double kPxPerMm = TextLayouter::kDpi / 25.4;
+
+const QPaintDevice *layoutDevice()
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32);
+        image.setDotsPerMeterX(int(std::lround(TextLayouter::kDpi / 0.0254)));
+        image.setDotsPerMeterY(int(std::lround(TextLayouter::kDpi / 0.0254)));
+        return image;
+    }();
+    return &device;
+}
+
+QString layoutText(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    t.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    t.replace(QLatin1Char('\r'), QChar::LineSeparator);
+    return t;
+}
+
+struct Lines
+{
+    double height = 0; // logical px
+    double width = 0;  // widest line, logical px
+};
+
+// Lays text out into layout for a box width px wide; returns its extent.
+Lines layOut(QTextLayout &layout, double widthPx, bool wrap)
+{
+    QTextOption option;
+    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    option.setUseDesignMetrics(true);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    Lines extent;
+    layout.beginLayout();
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        // Without wrapping the line is as long as its text; the caller aligns it.
+        line.setLineWidth(wrap ? std::max(1.0, widthPx) : 1.0e7);
+        line.setPosition(QPointF(0, extent.height));
+        extent.height += line.height();
+        extent.width = std::max(extent.width, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return extent;
+}
+
+} // namespace
+
+QFont TextLayouter::layoutFont(const FontSpec &font)
+{
+    static QHash<QString, QFont> cache;
+    const QString key = font.key();
+    const auto it = cache.constFind(key);
+    if (it != cache.constEnd())
+        return it.value();
+    QFont f(font.toFont(), layoutDevice());
+    f.setStyleStrategy(QFont::PreferOutline);
+    cache.insert(key, f);
+    return f;
+}
+
+double TextLayouter::heightMm(const QString &text, const FontSpec &font, double widthMm, bool wrap)
+{
+    if (text.isEmpty())
+        return lineHeightMm(font);
+    QTextLayout layout(layoutText(text), layoutFont(font), layoutDevice());
+    return layOut(layout, widthMm * kPxPerMm, wrap).height / kPxPerMm;
+}
+
+double TextLayouter::naturalWidthMm(const QString &text, const FontSpec &font)
+{
+    if (text.isEmpty())
+        return 0;
+    QTextLayout layout(layoutText(text), layoutFont(font), layoutDevice());
+    return layOut(layout, 0, false).width / kPxPerMm;
+}
+
+double TextLayouter::lineHeightMm(const FontSpec &font)
+{
+    static QHash<QString, double> cache;
+    const QString key = font.key();
+    const auto it = cache.constFind(key);
+    if (it != cache.constEnd())
+        return it.value();
+    QTextLayout layout(QStringLiteral("Xg"), layoutFont(font), layoutDevice());
+    const double h = layOut(layout, 0, false).height / kPxPerMm;
+    cache.insert(key, h);
+    return h;
+}
+
+void TextLayouter::draw(QPainter &painter, const QString &text, const FontSpec &font,
+                        const QRectF &rectMm, Qt::Alignment alignment, bool wrap,
+                        const QColor &colour)
+{
+    if (text.isEmpty())
+        return;
+    QTextLayout layout(layoutText(text), layoutFont(font), layoutDevice());
+    const double widthPx = rectMm.width() * kPxPerMm;
+    const double heightPx = rectMm.height() * kPxPerMm;
+    const Lines extent = layOut(layout, widthPx, wrap);
+
+    double top = 0;
+    if (alignment & Qt::AlignBottom)
+        top = heightPx - extent.height;
+    else if (alignment & Qt::AlignVCenter)
+        top = (heightPx - extent.height) / 2;
+    const bool clip = extent.width > widthPx + 0.5 || extent.height > heightPx + 0.5 || top < 0;
+
+    painter.save();
+    if (clip)
+        painter.setClipRect(rectMm, Qt::IntersectClip);
+    painter.translate(rectMm.topLeft());
+    painter.scale(1.0 / kPxPerMm, 1.0 / kPxPerMm);
+    painter.setPen(colour);
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        QTextLine line = layout.lineAt(i);
+        double x = 0;
+        if (alignment & Qt::AlignRight)
+            x = widthPx - line.naturalTextWidth();
+        else if (alignment & Qt::AlignHCenter)
+            x = (widthPx - line.naturalTextWidth()) / 2;
+        line.draw(&painter, QPointF(x, top));
+    }
+    painter.restore();
+}
+
+} // namespace report
