@@ -43,13 +43,7 @@ WITHOUT_WIDGETS = (
 # rather than as an offence; an entry whose file no longer has the include is reported as one to
 # remove. Empty it, do not add to it.
 WIDGETS = "Qt Widgets"
-KNOWN_OFFENDERS = {
-    # The login dialog moves up to the windows; the connection asks for the credentials
-    # through a callback it is given.
-    ("db/TrPasswordDlg.h", WIDGETS),
-    ("db/TrPasswordDlg.cpp", WIDGETS),
-    ("db/TrDBConnect.cpp", WIDGETS),
-}
+KNOWN_OFFENDERS = set()
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SYSTEM_INCLUDE = re.compile(r"^\s*#\s*include\s*<([^>]+)>")
