@@ -90,10 +90,7 @@ Database::Database() : d(std::make_unique<Private>()) {}
 
 Database::~Database()
 {
-    try {
-        detach();
-    } catch (...) {
-    }
+    detach(); // raises nothing: every server object is let go of by its handle
     const std::vector<DetachListener *> copy = d->listeners;
     d->listeners.clear();
     for (DetachListener *l : copy)
