@@ -101,13 +101,13 @@ TFormBarCode::TFormBarCode(QWidget *owner, TDM1 &dm)
          .required = true,
          .currency = true},
     });
-    Cards.events.beforeDelete = [this](ds::Dataset &d) {
+    Cards.events.beforeDelete.add([this](ds::Dataset &d) {
         const qint64 labels = LabelCount(d.fieldByName(QStringLiteral("AMOUNT"))->asFloat());
         if (labels != 0) {
             m_count -= labels;
             showCount();
         }
-    };
+    });
 
     GoodCloneClient.setObjectName(QStringLiteral("GoodCloneClient"));
     GoodCloneClient.setDatabase(&dm.Tarn);
@@ -302,7 +302,12 @@ TFormBarCode::TFormBarCode(QWidget *owner, TDM1 &dm)
 
     // ---- opening
     Cards.open();
-    GoodCloneClient.events.onCalcFields = m_dm.GoodClone.events.onCalcFields;
+    // The goods' "number. name" as the data module's clone of the goods shows it.
+    GoodCloneClient.events.onCalcFields.add([](ds::Dataset &d) {
+        d.fieldByName(QStringLiteral("NumName"))
+            ->setValue(d.fieldByName(QStringLiteral("CLIENTNUMBER"))->asString() +
+                       QStringLiteral(". ") + d.fieldByName(QStringLiteral("NAME"))->asString());
+    });
     GoodCloneClient.open();
     if (m_dm.BarStyle.isActive() && !m_dm.BarStyle.isEmpty())
         RxDBLookupCombo1->setKeyValue(m_dm.BarStyle.value(QStringLiteral("BARID")));
