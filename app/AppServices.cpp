@@ -1,5 +1,6 @@
 #include "app/AppServices.h"
 
+#include "app/TFormDBInfo.h"
 #include "app/dict/DictionaryWindows.h"
 #include "app/dict/TFormConfig.h"
 #include "app/dict/TFormDepart.h"
@@ -188,7 +189,7 @@ void AppServices::selectMovements()
 
 bool AppServices::hasDialog(ProgramDialog dialog) const
 {
-    return dialog == ProgramDialog::RecalcPrices;
+    return dialog == ProgramDialog::RecalcPrices || dialog == ProgramDialog::DBInfo;
 }
 
 QDialog *AppServices::createDialog(ProgramDialog dialog, QWidget *owner, TDM1 &dm)
@@ -196,6 +197,8 @@ QDialog *AppServices::createDialog(ProgramDialog dialog, QWidget *owner, TDM1 &d
     switch (dialog) {
     case ProgramDialog::RecalcPrices:
         return new TFormRecalcPrice(owner, dm);
+    case ProgramDialog::DBInfo:
+        return new TFormDBInfo(owner, dm);
     case ProgramDialog::DelPayment:
     case ProgramDialog::Payment:
     case ProgramDialog::Debts:
@@ -205,7 +208,6 @@ QDialog *AppServices::createDialog(ProgramDialog dialog, QWidget *owner, TDM1 &d
     case ProgramDialog::AmountRep:
     case ProgramDialog::InvAll:
     case ProgramDialog::BarCode:
-    case ProgramDialog::DBInfo:
         break;
     }
     return nullptr;
