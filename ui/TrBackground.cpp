@@ -1,8 +1,10 @@
 #include "ui/TrBackground.h"
 
 #include "platform/errors/EAnyError.h"
+#include "platform/registry/AppRegKey.h"
 #include "platform/registry/Registry.h"
 #include "ui/GridColor.h"
+#include "ui/TrBackgroundDlg.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -63,12 +65,19 @@ TrBackground::TrBackground(QWidget *owner)
         }
 }
 
-TrBackground::~TrBackground()
+TrBackground *TrBackground::placementKeeper(QWidget *owner)
 {
-    // A form going with its keeper saved on its hiding already.
-    if (m_owner && AutoSave && !RedrawBkg && m_owner->isVisible())
-        Save();
+    auto *keeper = new TrBackground(owner);
+    keeper->AutoSave = true;
+    keeper->SaveToolBar = false;
+    keeper->RedrawBkg = false;
+    keeper->setRegKey(registry::AppSettingsKey() + QStringLiteral("\\Background"));
+    return keeper;
 }
+
+// The window's hiding and closing saved already; a keeper going with its window must not
+// read a window half destroyed.
+TrBackground::~TrBackground() = default;
 
 void TrBackground::setRegKey(const QString &key)
 {
@@ -163,12 +172,19 @@ void TrBackground::trackNormalRect()
 
 // ---- save ----------------------------------------------------------------------------------
 
-void TrBackground::Save()
+bool TrBackground::Execute()
+{
+    TrBackgroundDlg dialog(*this, m_owner);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void TrBackground::Save(bool recomputePlacement)
 {
     const QString name = formName();
     if (m_regKey.isEmpty() || name.isEmpty() || !m_owner)
         return;
-    if (isMaximized()) {
+    if (!recomputePlacement) {
+    } else if (isMaximized()) {
         m_placement = Placement::Maximized;
     } else {
         if (m_owner->isVisible() && !m_owner->isMinimized())

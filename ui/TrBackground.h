@@ -40,6 +40,9 @@ public:
     // The owner is a window (a top-level widget or a child window of the frame); another
     // owner raises "Владельцем может быть только TForm или его потомок.".
     explicit TrBackground(QWidget *owner);
+    // The keeper of a child window or a dialog: saved automatically under the user's
+    // settings, without tool bars and without painting.
+    static TrBackground *placementKeeper(QWidget *owner);
     ~TrBackground() override;
 
     QString regKey() const { return m_regKey; }
@@ -65,9 +68,23 @@ public:
     QRect storedRect() const { return m_rect; }
     Placement placement() const { return m_placement; }
     QStringList usedPictures() const { return m_pictures; }
+    void setStoredPlacement(const QRect &rect, Placement placement)
+    {
+        m_rect = rect;
+        m_placement = placement;
+    }
+    // The area a window's place is measured in: the frame's area for a child window, the
+    // screen's work area for any other.
+    QRect referenceArea() const;
+    bool isCentered(const QRect &rect) const;
+    bool hasDialogBorder() const;
+    QWidget *owner() const { return m_owner; }
+    // The properties dialog; true after OK.
+    bool Execute();
 
     // Writes the values of the window under the key (nothing without a key or a name).
-    void Save();
+    // recomputePlacement off: the mode and rectangle set with setStoredPlacement are written.
+    void Save(bool recomputePlacement = true);
     // Reads the window's value; false when the key or the value is missing.
     bool Read();
     // Puts the window at the rectangle read (and its splitters and tool bars before the
@@ -81,11 +98,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QWidget *owner() const { return m_owner; }
     QString formName() const;
-    QRect referenceArea() const;
-    bool isCentered(const QRect &rect) const;
-    bool hasDialogBorder() const;
     bool isMaximized() const;
     QRect currentRect() const;
     void setCurrentRect(const QRect &rect);

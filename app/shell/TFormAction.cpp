@@ -2,6 +2,7 @@
 
 #include "app/shell/ShowError.h"
 #include "platform/help/Help.h"
+#include "ui/TrBackground.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,6 +17,8 @@ TFormAction::TFormAction(QWidget *owner, const QString &caption) : QDialog(owner
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     help::SetHelpContext(this, HelpContext);
+    // Reopens where and as large as it was left.
+    TrBackground::placementKeeper(this);
 
     GroupBox1 = new QGroupBox(this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
