@@ -63,6 +63,7 @@ private slots:
     void shouldOpenFromTheDatabaseMenu();
     void shouldReadTheVersionAgainWhenTheToolEnds();
     void shouldShowTheCounterOfAnInterruptedUpdate();
+    void shouldAttachAgainWhenTheWindowClosedWhileTheToolRan();
     void shouldReportAMissingTool();
 
 private:
@@ -225,6 +226,33 @@ void TestDBInfo::shouldShowTheCounterOfAnInterruptedUpdate()
     QVERIFY(dm.Tarn.isConnected());
     holdFixture();
     m_bed->db().exec(QStringLiteral("update R_VERSION set COUNTER = 0;"));
+}
+
+void TestDBInfo::shouldAttachAgainWhenTheWindowClosedWhileTheToolRan()
+{
+    auto session = connected();
+    QVERIFY(session);
+    TDM1 &dm = *session->dataModule();
+    const QString to = currentVersion() + QStringLiteral(".5");
+    const QString script = writeScript(QStringLiteral("closed.rSql"), to,
+                                       QStringLiteral("CREATE TABLE T_CLOSED (ID INTEGER);"));
+    QVERIFY(!script.isEmpty());
+    const PathScope path(QFileInfo(QStringLiteral(MERCAT_ZIVIREDID)).absolutePath());
+    ModalWatcher watcher;
+    watcher.closeDialogs = false;
+    releaseFixture();
+    {
+        TFormDBInfo form(nullptr, dm);
+        form.show();
+        answerFileDialog(script);
+        form.DBUpdate->click();
+        form.reject();
+    }
+    // The tool finishes its work and the program has its database back.
+    QTRY_VERIFY_WITH_TIMEOUT(dm.Tarn.isConnected() && dm.Good.isActive(), 30000);
+    QVERIFY(watcher.seen.isEmpty());
+    holdFixture();
+    QCOMPARE(currentVersion(), to);
 }
 
 void TestDBInfo::shouldReportAMissingTool()
