@@ -1,5 +1,6 @@
 #include "app/AppServices.h"
 
+#include "app/TFormDBInfo.h"
 #include "app/dict/DictionaryWindows.h"
 #include "app/dict/TFormConfig.h"
 #include "app/dict/TFormDepart.h"
@@ -200,7 +201,8 @@ void AppServices::selectMovements()
 
 bool AppServices::hasDialog(ProgramDialog dialog) const
 {
-    return dialog == ProgramDialog::RecalcPrices || dialog == ProgramDialog::BarCode;
+    return dialog == ProgramDialog::RecalcPrices || dialog == ProgramDialog::BarCode ||
+           dialog == ProgramDialog::DBInfo;
 }
 
 QDialog *AppServices::createDialog(ProgramDialog dialog, QWidget *owner, TDM1 &dm)
@@ -210,6 +212,8 @@ QDialog *AppServices::createDialog(ProgramDialog dialog, QWidget *owner, TDM1 &d
         return new TFormRecalcPrice(owner, dm);
     case ProgramDialog::BarCode:
         return new TFormBarCode(owner, dm);
+    case ProgramDialog::DBInfo:
+        return new TFormDBInfo(owner, dm);
     case ProgramDialog::DelPayment:
     case ProgramDialog::Payment:
     case ProgramDialog::Debts:
@@ -218,7 +222,6 @@ QDialog *AppServices::createDialog(ProgramDialog dialog, QWidget *owner, TDM1 &d
     case ProgramDialog::IncomeSold:
     case ProgramDialog::AmountRep:
     case ProgramDialog::InvAll:
-    case ProgramDialog::DBInfo:
         break;
     }
     return nullptr;

@@ -13,6 +13,8 @@
 #include "platform/errors/AbortError.h"
 #include "platform/registry/AppRegKey.h"
 #include "ui/TrDBActions.h"
+#include "ui/TrDBGrid.h"
+#include "ui/TrLocateDlg.h"
 #include "ui/TrPasswordDlg.h"
 
 #include <QApplication>
@@ -38,6 +40,16 @@ TMainForm::TMainForm(QWidget *parent)
     if (!theMainForm())
         theMainForm() = this;
     createProgramActions();
+    LocateDlg = new TrLocateDlg(this);
+    setFindHandler([this](ds::DataSource *source, QAbstractItemView *grid, bool next) {
+        if (auto *dbGrid = qobject_cast<TrDBGrid *>(grid); dbGrid && dbGrid->dataSource() == source)
+            LocateDlg->setDBGrid(dbGrid);
+        else
+            LocateDlg->setDataSource(source);
+        LocateDlg->ExecuteFind(!next);
+        setSearchMade(LocateDlg->previousSearch());
+        return LocateDlg->previousSearch();
+    });
     EnableDataCommands();
 }
 

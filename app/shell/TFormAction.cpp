@@ -3,6 +3,7 @@
 
 #include "app/shell/ShowError.h"
 #include "platform/help/Help.h"
+#include "ui/TrBackground.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,6 +18,8 @@ TFormAction::TFormAction(QWidget *owner, const QString &caption) : QDialog(owner
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     help::SetHelpContext(this, HelpContext);
+    // Reopens where and as large as it was left.
+    TrBackground::placementKeeper(this);
 
     GroupBox1 = new QGroupBox(this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));

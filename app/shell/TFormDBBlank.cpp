@@ -13,6 +13,7 @@
 #include "platform/sql/Database.h"
 #include "ui/DataSetAction.h"
 #include "ui/TDBrBitBtn.h"
+#include "ui/TrBackground.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -61,6 +62,8 @@ TFormDBBlank::TFormDBBlank(QWidget *owner, const QString &caption,
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     help::SetHelpContext(this, HelpContext);
+    // Reopens where and as large as it was left.
+    TrBackground::placementKeeper(this);
     DataSource.setObjectName(QStringLiteral("DataSource"));
     DataSource.setAutoEdit(false);
 

@@ -4,6 +4,7 @@
 #include "platform/dataset/Dataset.h"
 #include "platform/registry/AppRegKey.h"
 #include "platform/resources/ResourcePictures.h"
+#include "ui/TrBackground.h"
 #include "ui/TrDBActions.h"
 #include "ui/TrDBGrid.h"
 
@@ -27,6 +28,7 @@ TFormMDI::TFormMDI(QWidget *owner, const QString &iconName) : QMdiSubWindow(null
     m_frame = TMainFormMDI::mainFrame();
     DataSource.setObjectName(QStringLiteral("DataSource"));
     DataSource.setAutoEdit(false);
+    Background = TrBackground::placementKeeper(this);
 
     if (!iconName.isEmpty()) {
         try {

@@ -18,6 +18,7 @@ class QAction;
 class QMenu;
 class QVBoxLayout;
 class TMainFormMDI;
+class TrBackground;
 
 class TFormMDI : public QMdiSubWindow
 {
@@ -47,6 +48,8 @@ public:
     ds::DataSource DataSource;
     // The report that prints DBGrid1 (grid printing plugs it in); none until then.
     QObject *QRDBGridReport1 = nullptr;
+    // Where and how large the window was, kept per user.
+    TrBackground *Background = nullptr;
 
     // The context menu and its items, which are the frame's data actions themselves.
     QMenu *PopupMenu1 = nullptr;

@@ -26,8 +26,11 @@
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/VersionInfo.h"
 #include "tests/app/AppTestBed.h"
+#include "ui/TrCommonFindDlg.h"
 #include "ui/TrDBActions.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
 #include <QFileDialog>
@@ -212,6 +215,7 @@ private slots:
     void shouldShowHintsInTheStatusBar();
 
     void shouldKeepFindNextOffUntilASearch();
+    void shouldFindInTheActiveWindowsData();
     void shouldBringOpenWindowBackInsteadOfOpeningAnother();
     void shouldOpenMovementDialogInsteadOfInsertingAMovement();
     void shouldSelectByTheActiveWindowsData_data();
@@ -462,6 +466,41 @@ void TestMainForm::shouldKeepFindNextOffUntilASearch()
     QVERIFY(dm.Moving.isEmpty());
     QVERIFY(!form.AFind->isEnabled());
     QVERIFY(!form.AFindNext->isEnabled());
+}
+
+void TestMainForm::shouldFindInTheActiveWindowsData()
+{
+    auto session = connected();
+    QVERIFY(session);
+    TMainForm &form = *session->mainForm();
+    TDM1 &dm = *session->dataModule();
+    auto *clients = new JournalWindow(&dm.Client, QStringLiteral("FormClients"), "Комитенты");
+    form.AddChild(clients);
+    QTRY_COMPARE(form.activeChild(), clients);
+    dm.Client.first();
+    form.updateActions();
+    QCOMPARE(form.AFind->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    QCOMPARE(form.AFindNext->shortcut(), QKeySequence(Qt::Key_F3));
+    QString caption;
+    const QString nameLabel = dm.Client.fieldByName(QStringLiteral("NAME"))->displayLabel();
+    whenModal<TrCommonFindDlg>([&caption, nameLabel](TrCommonFindDlg *d) {
+        caption = d->windowTitle();
+        d->FieldBox->setCurrentIndex(d->FieldBox->findText(nameLabel));
+        d->ValueBox->setEditText(QStringLiteral("петр"));
+        d->FindBtn->click();
+    });
+    form.AFind->trigger();
+    QCOMPARE(caption, QStringLiteral("Поиск"));
+    QCOMPARE(dm.Client.fieldByName(QStringLiteral("NAME"))->asString(), QStringLiteral("Петров"));
+    form.updateActions();
+    QVERIFY(form.AFindNext->isEnabled());
+    QStringList texts;
+    answerBoxes({QMessageBox::Ok}, &texts);
+    form.AFindNext->trigger();
+    QCOMPARE(texts.size(), 1);
+    QVERIFY2(texts.constFirst().startsWith(QStringLiteral("Подстрока \"петр\" в поле")),
+             qPrintable(texts.constFirst()));
+    QCOMPARE(dm.Client.fieldByName(QStringLiteral("NAME"))->asString(), QStringLiteral("Петров"));
 }
 
 void TestMainForm::shouldBringOpenWindowBackInsteadOfOpeningAnother()
