@@ -1,14 +1,42 @@
 #include "reports/PreviewPageView.h"
 
-#include <QLabel>
+#include "platform/report/PageRenderer.h"
+#include "platform/report/PreparedReport.h"
+
 #include <QMouseEvent>
-#include <QPixmap>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 
 namespace {
 
-// The image stands this far inside its frame on every side.
+// The sheet stands this far inside its frame on every side.
 const int kBorder = 4;
+
+// The sheet with its frame; it paints the part of the page that is exposed.
+class PageSheet : public QWidget
+{
+public:
+    explicit PageSheet(QWidget *parent = nullptr) : QWidget(parent) {}
+
+    std::shared_ptr<const report::PreparedReport> report;
+    int index = -1;
+    QSize sheet;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter painter(this);
+        painter.setClipRect(event->rect());
+        const QRect target(QPoint(kBorder, kBorder), sheet);
+        painter.fillRect(target, Qt::white);
+        if (report && index >= 0 && index < report->pageCount()) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            report::PageRenderer(*report).drawPage(painter, index, QRectF(target));
+        }
+    }
+};
 
 int wrapped(int value, int range)
 {
@@ -24,24 +52,21 @@ PreviewPageView::PreviewPageView(QWidget *parent) : QScrollArea(parent)
     setAlignment(Qt::AlignCenter);
     setWidgetResizable(false);
     setBackgroundRole(QPalette::Dark);
-    m_page = new QLabel;
+    m_page = new PageSheet;
     m_page->setObjectName(QStringLiteral("PageImage"));
-    m_page->setAlignment(Qt::AlignCenter);
     m_page->installEventFilter(this);
     setWidget(m_page);
 }
 
-void PreviewPageView::setPageImage(const QImage &image, const QSize &sheetPixels)
+void PreviewPageView::setPage(std::shared_ptr<const report::PreparedReport> report, int index,
+                              const QSize &sheetPixels)
 {
-    const QSize inner = image.isNull() ? sheetPixels : image.size();
-    if (image.isNull()) {
-        QImage blank(inner.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-        blank.fill(Qt::white);
-        m_page->setPixmap(QPixmap::fromImage(blank));
-    } else {
-        m_page->setPixmap(QPixmap::fromImage(image));
-    }
-    m_page->setFixedSize(inner + QSize(2 * kBorder, 2 * kBorder));
+    auto *sheet = static_cast<PageSheet *>(m_page);
+    sheet->report = std::move(report);
+    sheet->index = index;
+    sheet->sheet = sheetPixels.expandedTo(QSize(1, 1));
+    m_page->setFixedSize(sheet->sheet + QSize(2 * kBorder, 2 * kBorder));
+    m_page->update();
 }
 
 void PreviewPageView::resizeEvent(QResizeEvent *event)

@@ -1,13 +1,16 @@
 #pragma once
-// The page view of the report preview: one page image at a zoom, centred while it is smaller
-// than the view and at the top left otherwise, scrolled by its bars or dragged with the left
-// button. It draws what it is given; the preview decides the page and the zoom.
+// The page view of the report preview: one page at a zoom, centred while it is smaller than
+// the view and at the top left otherwise, scrolled by its bars or dragged with the left
+// button. Only the part of the sheet in view is drawn, so a page at 2000 % costs no more than
+// one at 100 %. The preview decides the page and the zoom.
 
-#include <QImage>
 #include <QPoint>
 #include <QScrollArea>
+#include <memory>
 
-#include <QLabel>
+namespace report {
+class PreparedReport;
+}
 
 class PreviewPageView : public QScrollArea
 {
@@ -15,8 +18,10 @@ class PreviewPageView : public QScrollArea
 public:
     explicit PreviewPageView(QWidget *parent = nullptr);
 
-    // The page image (a null image shows an empty sheet of sizeHint's size).
-    void setPageImage(const QImage &image, const QSize &sheetPixels);
+    // Shows page index (from 0) of the report on a sheet of that size; an empty sheet when the
+    // report has no such page (yet).
+    void setPage(std::shared_ptr<const report::PreparedReport> report, int index,
+                 const QSize &sheetPixels);
     QWidget *pageWidget() const { return m_page; }
     bool isDragging() const { return m_dragging; }
 
@@ -28,7 +33,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QLabel *m_page = nullptr;
+    QWidget *m_page = nullptr;
     bool m_dragging = false;
     QPoint m_pressPoint;
 };

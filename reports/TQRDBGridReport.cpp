@@ -10,7 +10,9 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QScreen>
+#include <QSet>
 
 using namespace report;
 
@@ -244,9 +246,16 @@ std::unique_ptr<PreviewReport> TQRDBGridReport::build()
         rows->addField({.name = cellField(i), .type = ds::FieldType::String, .size = 4000});
     rows->open();
     QList<QVariantList> data;
+    QSet<int> selected;
+    if (SelectedRecordsOnly && m_grid->selectionModel())
+        for (const QModelIndex &index : m_grid->selectionModel()->selectedRows())
+            selected.insert(index.row());
     if (source->isActive()) {
         CursorKeeper keep(source);
-        for (source->first(); !source->eof(); source->next()) {
+        int rowIndex = 0;
+        for (source->first(); !source->eof(); source->next(), ++rowIndex) {
+            if (SelectedRecordsOnly && !selected.contains(rowIndex))
+                continue;
             QVariantList values;
             values.reserve(printed.size() + 1);
             values << int(data.size() + 1);

@@ -45,6 +45,8 @@ public:
     TrGridLines PrintGridLines = TrGridLines::glBoth;
     bool UseGridSettings = true;
     bool AutoStretch = false;
+    // Only the rows selected in the grid (rows of the grid's model in the data set's order).
+    bool SelectedRecordsOnly = false;
     TrQRBand Title, PageHeader, ColumnHeader, Detail, PageFooter, Summary;
     // Raised after the report has been built, before it is prepared.
     std::function<void(report::ReportForm &form)> BeforePrint;

@@ -622,13 +622,10 @@ void TrNewQRPreview::applyFit()
 
 void TrNewQRPreview::renderPage()
 {
-    QImage image;
-    const report::PreparedReport *prepared = m_current ? m_current->prepared().get() : nullptr;
-    if (prepared && m_page >= 1 && m_page <= prepared->pageCount())
-        image = report::PageRenderer(*prepared).pageImage(m_page - 1, m_zoom, logicalDpiY());
     const QSize paper = paperPixels();
-    QRPreview1->setPageImage(image, QSize(qRound(paper.width() * m_zoom / 100.0),
-                                          qRound(paper.height() * m_zoom / 100.0)));
+    const QSize sheet(qRound(paper.width() * m_zoom / 100.0),
+                      qRound(paper.height() * m_zoom / 100.0));
+    QRPreview1->setPage(m_current ? m_current->prepared() : nullptr, m_page - 1, sheet);
 }
 
 void TrNewQRPreview::scrollDown()

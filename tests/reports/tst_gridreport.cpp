@@ -8,6 +8,7 @@
 #include "reports/TQRDBGridReport.h"
 #include "ui/TrDBGrid.h"
 
+#include <QItemSelectionModel>
 #include <QtTest>
 
 using namespace report;
@@ -106,6 +107,7 @@ private slots:
     void shouldRuleTheKindOfGridLinesAsked();
     void shouldHeadEveryPageWithTheWindowsTitle();
     void shouldLeaveTheGridOnItsRecord();
+    void shouldPrintOnlySelectedRowsWhenAsked();
     void shouldBuildNothingWithoutAGrid();
 };
 
@@ -203,6 +205,22 @@ void TestGridReport::shouldLeaveTheGridOnItsRecord()
     QVERIFY(pageTexts(*report, report->pageCount() - 1).contains(QStringLiteral("a40")));
     // The grid follows the record again.
     QCOMPARE(bed.grid.currentIndex().row(), bed.table.recNo() - 1);
+}
+
+void TestGridReport::shouldPrintOnlySelectedRowsWhenAsked()
+{
+    GridBed bed(6);
+    bed.grid.setSelectionMode(QAbstractItemView::MultiSelection);
+    for (int row : {1, 4})
+        bed.grid.selectionModel()->select(bed.grid.model()->index(row, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    bed.report.SelectedRecordsOnly = true;
+    const auto report = bed.prepare();
+    const QStringList texts = pageTexts(*report, 0);
+    QVERIFY2(texts.contains(QStringLiteral("a2")), qPrintable(texts.join('|')));
+    QVERIFY(texts.contains(QStringLiteral("a5")));
+    for (const char *other : {"a1", "a3", "a4", "a6"})
+        QVERIFY2(!texts.contains(QString::fromUtf8(other)), other);
 }
 
 void TestGridReport::shouldBuildNothingWithoutAGrid()

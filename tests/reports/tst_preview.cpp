@@ -113,6 +113,8 @@ private slots:
     void shouldNumberEntriesOfSameTitleAndCutLongTabs();
     void shouldShowTitleWithLineBreaksAsBlanks();
     void shouldShowTheReportAtTheClosedOnesPlace();
+    void shouldDrawThePageAtAnyZoom_data();
+    void shouldDrawThePageAtAnyZoom();
     void shouldLimitZoom_data();
     void shouldLimitZoom();
     void shouldCheckOnlyTheZoomActionThatApplies();
@@ -126,6 +128,7 @@ private slots:
     void shouldLoadSavedReportInPlaceOfCurrentPages();
     void shouldTellWhenFileToLoadDoesNotExist();
     void shouldDisableFileAndPrintActionsWhileReportIsPrepared();
+    void shouldMakeLiveReportAgainInItsPlace();
     void shouldShowPageAtHundredPercentWhenOpenedAgain();
     void shouldReturnFromModalPreviewWhenClosed();
 };
@@ -247,6 +250,38 @@ void TestPreview::shouldShowTheReportAtTheClosedOnesPlace()
     // The owner discarding its report takes it out of the window.
     b.report.reset();
     QCOMPARE(w->reports().size(), 1);
+}
+
+void TestPreview::shouldDrawThePageAtAnyZoom_data()
+{
+    QTest::addColumn<int>("zoom");
+    QTest::newRow("100") << 100;
+    QTest::newRow("largest") << 2000;
+    QTest::newRow("smallest") << 2;
+}
+
+void TestPreview::shouldDrawThePageAtAnyZoom()
+{
+    QFETCH(int, zoom);
+    Fixture f = prepared(QStringLiteral("Остатки"), 50);
+    TrNewQRPreview *w = showModeless(f.report.get());
+    w->setZoom(zoom);
+    QWidget *sheet = w->QRPreview1->pageWidget();
+    const double dpi = w->logicalDpiY();
+    QCOMPARE(sheet->width(), qRound(qRound(210 * dpi / 25.4) * zoom / 100.0) + 8);
+    // The part in view shows ink of the rows on white paper: past the margins at large zooms.
+    w->QRPreview1->horizontalScrollBar()->setValue(int(10 * dpi / 25.4 * zoom / 100));
+    w->QRPreview1->verticalScrollBar()->setValue(int(10 * dpi / 25.4 * zoom / 100));
+    QCoreApplication::processEvents();
+    const QRect visible = sheet->visibleRegion().boundingRect();
+    QVERIFY(!visible.isEmpty());
+    const QImage image =
+        sheet->grab(visible.intersected(QRect(visible.topLeft(), QSize(800, 800)))).toImage();
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    QVERIFY2(dark > 0 || zoom == 2, "no ink in view");
 }
 
 void TestPreview::shouldLimitZoom_data()
@@ -491,7 +526,7 @@ void TestPreview::shouldTellWhenFileToLoadDoesNotExist()
 
 void TestPreview::shouldDisableFileAndPrintActionsWhileReportIsPrepared()
 {
-    auto table = rowsTable(3000);
+    auto table = rowsTable(20000);
     PreviewReport report(rowsForm(QStringLiteral("Длинный")), table.get());
     TrNewQRPreview::previewModeless(&report);
     TrNewQRPreview *w = TrNewQRPreview::existing();
@@ -523,6 +558,31 @@ void TestPreview::shouldDisableFileAndPrintActionsWhileReportIsPrepared()
          {w->AVPrint, w->AVSave, w->AVLoad, w->AVPrinterSetUp, w->AVRepreview, w->AVPageSetup})
         QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
     QCOMPARE(w->PagePanel->text(), QStringLiteral("1 из %1").arg(report.pageCount()));
+}
+
+void TestPreview::shouldMakeLiveReportAgainInItsPlace()
+{
+    Fixture a = prepared(QStringLiteral("А"), 250);
+    Fixture b = prepared(QStringLiteral("Б"), 5);
+    TrNewQRPreview *w = showModeless(a.report.get());
+    TrNewQRPreview::previewModeless(b.report.get());
+    w->setPageNumber(3);
+    // Rows added since are in the report made again; it keeps its place and caption.
+    a.table->appendRecord({QStringLiteral("Новая строка")});
+    w->AVRepreview->trigger();
+    QVERIFY(w->isBusy());
+    QVERIFY(!w->AVRepreview->isEnabled());
+    QTRY_VERIFY(a.report->isFinished());
+    QTRY_VERIFY(!w->isBusy());
+    QCOMPARE(w->pageNumber(), 1);
+    QCOMPARE(w->reports(), (QList<PreviewReport *>{a.report.get(), b.report.get()}));
+    QCOMPARE(w->entryCaption(a.report.get()), QStringLiteral("1 А"));
+    QCOMPARE(a.report->pageCount(), 5);
+    const auto last = a.report->prepared()->page(4);
+    bool found = false;
+    for (const report::TextItem *t : last->textItems())
+        found = found || t->text == QStringLiteral("Новая строка");
+    QVERIFY(found);
 }
 
 void TestPreview::shouldShowPageAtHundredPercentWhenOpenedAgain()
