@@ -8,6 +8,7 @@
 #include "platform/report/PageSettings.h"
 #include "platform/report/PaperSizes.h"
 #include "platform/report/PreparedReport.h"
+#include "platform/report/ReportError.h"
 #include "platform/report/ReportFile.h"
 #include "platform/report/ReportPrinter.h"
 #include "reports/PreviewPageView.h"
@@ -25,6 +26,7 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProgressBar>
 #include <QScreen>
 #include <QScrollBar>
@@ -781,8 +783,16 @@ void TrNewQRPreview::configurePrinter(QPrinter &printer, PreviewReport *report)
         printer.setPageOrientation(*report->printOrientation);
 }
 
-void TrNewQRPreview::printReport(PreviewReport *report, QPrinter &printer)
+void TrNewQRPreview::printReport(PreviewReport *report, QPrinter &printer, bool dialogShown)
 {
+    // Without a printer of the system the print dialog is the way to a PDF file.
+    if (!dialogShown && printer.outputFormat() == QPrinter::NativeFormat &&
+        QPrinterInfo::availablePrinters().isEmpty()) {
+        QPrintDialog dialog(&printer, this);
+        dialog.setMinMax(1, std::max(1, report->pageCount()));
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+    }
     QPointer<TrNewQRPreview> self(this);
     const int sheets =
         report::ReportPrinter::print(*report->prepared(), printer, report->printRange, [self](int) {
@@ -791,6 +801,13 @@ void TrNewQRPreview::printReport(PreviewReport *report, QPrinter &printer)
         });
     if (sheets > 0)
         ++m_printsMade;
+    else if (report->pageCount() > 0 && self)
+        // Nothing went out although there were pages: the printer refused the job.
+        throw report::ReportError(report::ReportError::CannotWrite,
+                                  QStringLiteral("Не удалось начать печать на принтере \"%1\"")
+                                      .arg(printer.outputFormat() == QPrinter::PdfFormat
+                                               ? printer.outputFileName()
+                                               : printer.printerName()));
 }
 
 void TrNewQRPreview::printCurrent()
@@ -852,7 +869,7 @@ void TrNewQRPreview::printSetup()
     }
     // The dialog's copies are the report's: the printer itself prints each sheet once.
     printer.setCopyCount(1);
-    printReport(r, printer);
+    printReport(r, printer, true);
 }
 
 void TrNewQRPreview::pageSetup()

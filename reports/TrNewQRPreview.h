@@ -136,7 +136,7 @@ private:
     void load();
     void closeCurrent();
     void stepReport(int delta);
-    void printReport(PreviewReport *report, QPrinter &printer);
+    void printReport(PreviewReport *report, QPrinter &printer, bool dialogShown = false);
     void configurePrinter(QPrinter &printer, PreviewReport *report);
 
     QList<Entry> m_entries;

@@ -123,6 +123,7 @@ private slots:
     void shouldKeepScrollPositionsOnPageMoves();
     void shouldPrintOnlyCurrentReportWhenNotAllAreWanted_data();
     void shouldPrintOnlyCurrentReportWhenNotAllAreWanted();
+    void shouldReportAPrintThatCouldNotStart();
     void shouldSaveInTheKindTheFileNameNames_data();
     void shouldSaveInTheKindTheFileNameNames();
     void shouldLoadSavedReportInPlaceOfCurrentPages();
@@ -448,6 +449,19 @@ void TestPreview::shouldPrintOnlyCurrentReportWhenNotAllAreWanted()
     QVERIFY(first.open(QIODevice::ReadOnly));
     QVERIFY(first.read(4) == "%PDF");
     QCOMPARE(QFileInfo::exists(dir.filePath(QStringLiteral("print-3.pdf"))), prints == 3);
+}
+
+void TestPreview::shouldReportAPrintThatCouldNotStart()
+{
+    QTemporaryDir dir;
+    Fixture f = prepared(QStringLiteral("Остатки"), 5);
+    TrNewQRPreview *w = showModeless(f.report.get());
+    w->setPrintToFile(dir.filePath(QStringLiteral("нет/такой/папки/print.pdf")));
+    QString message;
+    answerNextBox(QMessageBox::Ok, &message);
+    w->AVPrint->trigger();
+    QVERIFY2(message.contains(QStringLiteral("Не удалось начать печать")), qPrintable(message));
+    QCOMPARE(w->printsMade(), 0);
 }
 
 void TestPreview::shouldSaveInTheKindTheFileNameNames_data()
