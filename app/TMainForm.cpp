@@ -12,7 +12,7 @@
 #include "db/DBFunctions.h"
 #include "platform/errors/AbortError.h"
 #include "platform/registry/AppRegKey.h"
-#include "reports/TQRDBGridReport.h"
+#include "reports/GridPrinting.h"
 #include "ui/TrDBActions.h"
 #include "ui/TrPasswordDlg.h"
 
@@ -39,18 +39,7 @@ TMainForm::TMainForm(QWidget *parent)
     if (!theMainForm())
         theMainForm() = this;
     createProgramActions();
-    // Every data window prints its grid through a grid report headed by the window's title.
-    TFormMDI::setGridReportFactory([](TFormMDI *window) -> QObject * {
-        auto *report = new TQRDBGridReport(window);
-        report->setDBGrid(window->DBGrid1);
-        report->PageHeader.Value = {QStringLiteral("REPORTTITLE")};
-        report->PageHeader.ValueAsExpr = true;
-        return report;
-    });
-    printGridHandler = [](QObject *report) {
-        if (auto *grid = qobject_cast<TQRDBGridReport *>(report))
-            grid->Preview();
-    };
+    InstallGridPrinting(this);
     EnableDataCommands();
 }
 
