@@ -440,7 +440,11 @@ void TrNewQRPreview::addReport(PreviewReport *report)
     TabControl1->setTabToolTip(TabControl1->count() - 1, caption);
     m_updating = false;
 
-    connect(report, &QObject::destroyed, this, [this, report] { detach(report, false); });
+    // An owner discarding its report takes it out of the window like closing it would.
+    connect(report, &QObject::destroyed, this, [this, report] {
+        detach(report, false);
+        afterRemoval();
+    });
     connect(report, &PreviewReport::progress, this,
             [this, report](int percent) { onProgress(report, percent); });
     connect(report, &PreviewReport::pageAvailable, this,
@@ -481,8 +485,16 @@ void TrNewQRPreview::removeReport(PreviewReport *report)
     if (indexOf(report) < 0)
         return;
     detach(report, true);
+    afterRemoval();
+}
+
+void TrNewQRPreview::afterRemoval()
+{
     if (m_entries.isEmpty()) {
-        close();
+        if (isVisible())
+            close();
+        else
+            deleteLater();
         return;
     }
     if (!m_current)

@@ -119,6 +119,8 @@ private:
                         const QString &hint = QString());
     int indexOf(PreviewReport *report) const;
     void detach(PreviewReport *report, bool tellOwner);
+    // The first report is shown when the current one went; the window closes when none is left.
+    void afterRemoval();
     void onProgress(PreviewReport *report, int percent);
     void onPageAvailable(PreviewReport *report, int page);
     void onRemade(PreviewReport *report);

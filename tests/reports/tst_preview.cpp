@@ -248,9 +248,12 @@ void TestPreview::shouldShowTheReportAtTheClosedOnesPlace()
     QCOMPARE(w->currentReport(), a.report.get());
     QCOMPARE(w->TabControl1->count(), 1);
     QVERIFY(!w->TabControl1->isVisible());
-    // The owner discarding its report takes it out of the window.
+    // The owner discarding its report takes it out of the window; the last one closes it.
     b.report.reset();
     QCOMPARE(w->reports().size(), 1);
+    a.report.reset();
+    flushDeletes();
+    QVERIFY(!TrNewQRPreview::existing());
 }
 
 void TestPreview::shouldDrawThePageAtAnyZoom_data()
