@@ -12,6 +12,7 @@
 #include "db/DBFunctions.h"
 #include "platform/errors/AbortError.h"
 #include "platform/registry/AppRegKey.h"
+#include "reports/GridPrinting.h"
 #include "ui/TrDBActions.h"
 #include "ui/TrDBGrid.h"
 #include "ui/TrLocateDlg.h"
@@ -50,6 +51,7 @@ TMainForm::TMainForm(QWidget *parent)
         setSearchMade(LocateDlg->previousSearch());
         return LocateDlg->previousSearch();
     });
+    InstallGridPrinting(this);
     EnableDataCommands();
 }
 
