@@ -1,10 +1,7 @@
 #pragma once
-// Where the prepared labels go after "Печать...". The program's report preview (titled
-// "Ярлыки", from where the user prints) is to be called here; until the program has one, the
-// labels are saved as a PDF through the report engine's PDF export, to a file chosen in a save
-// dialog, so that the command still gives the user printable sheets.
+// Where the prepared labels go after "Печать...": the program's report preview, titled
+// "Ярлыки", from where the user prints them, saves them or exports them (PDF among others).
 
-#include <QString>
 #include <memory>
 
 class QWidget;
@@ -13,6 +10,5 @@ namespace report {
 class PreparedReport;
 }
 
-// Returns the file written (empty when the user cancelled the save dialog); errors of the
-// export are raised.
-QString ShowLabelPreview(QWidget *owner, const std::shared_ptr<report::PreparedReport> &labels);
+// Shows the labels in the preview modally.
+void ShowLabelPreview(QWidget *owner, const std::shared_ptr<report::PreparedReport> &labels);

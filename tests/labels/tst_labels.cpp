@@ -24,6 +24,8 @@
 #include "ui/TDBrBitBtn.h"
 #include "ui/TrDBGrid.h"
 
+#include "reports/PreviewReport.h"
+#include "reports/TrNewQRPreview.h"
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -433,7 +435,7 @@ void TestLabels::shouldListCodesTheSymbologyCannotCarry()
     QString warning;
     whenModal<QMessageBox>([&warning](QMessageBox *box) {
         warning = box->text();
-        whenModal<QFileDialog>([](QFileDialog *d) { d->reject(); });
+        whenModal<TrNewQRPreview>([](TrNewQRPreview *preview) { preview->close(); });
         box->accept();
     });
     QTest::mouseClick(dlg->BitBtn1, Qt::LeftButton);
@@ -514,16 +516,16 @@ void TestLabels::shouldSaveLabelsAsPdfThatScans()
     QTest::mouseClick(dlg->rBitBtn1, Qt::LeftButton);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("labels.pdf"));
-    QString proposed;
-    whenModal<QFileDialog>([file, &proposed](QFileDialog *d) {
-        proposed = d->selectedFiles().value(0);
-        if (auto *edit = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-            edit->setText(file);
-        d->selectFile(file);
-        static_cast<QDialog *>(d)->accept();
+    // The labels come up in the preview, from where they are saved as a PDF.
+    QString title;
+    whenModal<TrNewQRPreview>([file, &title](TrNewQRPreview *preview) {
+        PreviewReport *shown = preview->currentReport();
+        title = shown ? shown->title() : QString();
+        preview->saveTo(file, QString());
+        preview->close();
     });
     QTest::mouseClick(dlg->BitBtn1, Qt::LeftButton);
-    QVERIFY(proposed.endsWith(QStringLiteral("Ярлыки.pdf")));
+    QCOMPARE(title, QStringLiteral("Ярлыки"));
     QVERIFY(QFileInfo::exists(file));
     QVERIFY(dlg->isVisible());
     QCOMPARE(dlg->Cards.recordCount(), 3);
