@@ -9,9 +9,10 @@
 #include "app/shell/ShowError.h"
 #include "app/shell/TrApplication.h"
 #include "data/WorkDate.h"
-#include "db/DefaultAlias.h"
+#include "db/LoginValues.h"
 #include "platform/controls/DateEdit.h"
 #include "platform/help/Help.h"
+#include "platform/registry/AppRegKey.h"
 #include "platform/resources/ResourceError.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/VersionInfo.h"
@@ -83,7 +84,7 @@ int main(int argc, char *argv[])
 
     // The alias "Mercat" and its embedded database when nothing is registered yet.
     try {
-        EnsureDefaultAlias();
+        EnsureDefaultLogin(registry::AppSettingsKey());
     } catch (...) {
         HandleException();
     }

@@ -10,9 +10,11 @@ packages=(
   libzint-dev libxlsxwriter-dev
   fonts-liberation fonts-dejavu
   zbar-tools unzip poppler-utils desktop-file-utils
+  xvfb openbox xdotool
 )
 # Only for looking at the real program on a virtual screen (scripts/run.sh under Xvfb).
-optional=(xvfb openbox xdotool imagemagick)
+# Also for looking at the real program: screenshots of the virtual screen.
+optional=(imagemagick)
 
 missing=()
 for p in "${packages[@]}"; do
