@@ -1,5 +1,6 @@
 #include "app/AppServices.h"
 
+#include "app/TFormDBInfo.h"
 #include "app/dict/DictionaryWindows.h"
 #include "app/dict/TFormConfig.h"
 #include "app/dict/TFormDepart.h"
@@ -14,6 +15,9 @@
 #include "goods/TFormClient.h"
 #include "goods/TFormGood.h"
 #include "goods/TFormInvoice.h"
+#include "labels/TFormBarCode.h"
+#include "labels/TFormBarStyle.h"
+#include "labels/TFormTextStyle.h"
 #include "moving/MoveListWindow.h"
 #include "moving/MovingEntry.h"
 #include "moving/PriceWindows.h"
@@ -34,6 +38,13 @@ template<class Dialog> bool runDialog(const RecordDialogRequest &request)
            QDialog::Accepted;
 }
 
+bool runBarStyle(const RecordDialogRequest &request)
+{
+    QWidget *owner = QApplication::activeWindow();
+    return ShowModalAndFree(new TFormBarStyle(owner, request.dataset, request.gender,
+                                              request.tables)) == QDialog::Accepted;
+}
+
 const QHash<QString, Opener> &recordDialogs()
 {
     static const QHash<QString, Opener> dialogs{
@@ -46,6 +57,8 @@ const QHash<QString, Opener> &recordDialogs()
         {QStringLiteral("PRODUCER"), &runDialog<TFormDepart>},
         {QStringLiteral("MEASURE"), &runDialog<TFormMeasure>},
         {QStringLiteral("CONFIG"), &runDialog<TFormConfig>},
+        {QStringLiteral("TEXTSTYLE"), &runDialog<TFormTextStyle>},
+        {QStringLiteral("BARSTYLE"), &runBarStyle},
     };
     return dialogs;
 }
@@ -188,7 +201,8 @@ void AppServices::selectMovements()
 
 bool AppServices::hasDialog(ProgramDialog dialog) const
 {
-    return dialog == ProgramDialog::RecalcPrices;
+    return dialog == ProgramDialog::RecalcPrices || dialog == ProgramDialog::BarCode ||
+           dialog == ProgramDialog::DBInfo;
 }
 
 QDialog *AppServices::createDialog(ProgramDialog dialog, QWidget *owner, TDM1 &dm)
@@ -196,6 +210,10 @@ QDialog *AppServices::createDialog(ProgramDialog dialog, QWidget *owner, TDM1 &d
     switch (dialog) {
     case ProgramDialog::RecalcPrices:
         return new TFormRecalcPrice(owner, dm);
+    case ProgramDialog::BarCode:
+        return new TFormBarCode(owner, dm);
+    case ProgramDialog::DBInfo:
+        return new TFormDBInfo(owner, dm);
     case ProgramDialog::DelPayment:
     case ProgramDialog::Payment:
     case ProgramDialog::Debts:
@@ -204,8 +222,6 @@ QDialog *AppServices::createDialog(ProgramDialog dialog, QWidget *owner, TDM1 &d
     case ProgramDialog::IncomeSold:
     case ProgramDialog::AmountRep:
     case ProgramDialog::InvAll:
-    case ProgramDialog::BarCode:
-    case ProgramDialog::DBInfo:
         break;
     }
     return nullptr;

@@ -1,4 +1,5 @@
 #include "app/TFormCurDate.h"
+#include "app/shell/Guarded.h"
 
 #include "app/shell/ShowError.h"
 #include "app/shell/TMainFormMDI.h"
@@ -70,13 +71,7 @@ TFormCurDate::TFormCurDate(QWidget *parent) : QDialog(parent)
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     CancelBtn->setAutoDefault(false);
     // An error of a step is shown here; the dialog stays open.
-    connect(OKBtn, &QPushButton::clicked, this, [this] {
-        try {
-            OKBtnClick();
-        } catch (...) {
-            HandleException();
-        }
-    });
+    connect(OKBtn, &QPushButton::clicked, this, GuardedSlot([this] { OKBtnClick(); }));
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *buttons = new QHBoxLayout;

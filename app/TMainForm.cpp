@@ -12,7 +12,10 @@
 #include "db/DBFunctions.h"
 #include "platform/errors/AbortError.h"
 #include "platform/registry/AppRegKey.h"
+#include "reports/GridPrinting.h"
 #include "ui/TrDBActions.h"
+#include "ui/TrDBGrid.h"
+#include "ui/TrLocateDlg.h"
 #include "ui/TrPasswordDlg.h"
 
 #include <QApplication>
@@ -38,6 +41,17 @@ TMainForm::TMainForm(QWidget *parent)
     if (!theMainForm())
         theMainForm() = this;
     createProgramActions();
+    LocateDlg = new TrLocateDlg(this);
+    setFindHandler([this](ds::DataSource *source, QAbstractItemView *grid, bool next) {
+        if (auto *dbGrid = qobject_cast<TrDBGrid *>(grid); dbGrid && dbGrid->dataSource() == source)
+            LocateDlg->setDBGrid(dbGrid);
+        else
+            LocateDlg->setDataSource(source);
+        LocateDlg->ExecuteFind(!next);
+        setSearchMade(LocateDlg->previousSearch());
+        return LocateDlg->previousSearch();
+    });
+    InstallGridPrinting(this);
     EnableDataCommands();
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 class TDM1;
+class TrLocateDlg;
 
 class TMainForm : public TMainFormMDI
 {
@@ -47,6 +48,8 @@ public:
     QAction *InvAll1 = nullptr;
     QAction *BarCode1 = nullptr;
     QMenu *Reports1 = nullptr; // "О&тчеты"
+    // The record finder of "Н&айти..." and "На&йти далее".
+    TrLocateDlg *LocateDlg = nullptr;
 
     // The connection routine: the login through the data module's login component, at
     // start-up (no sender) the working date from the server, the caption with the alias,

@@ -9,11 +9,13 @@
 #include "app/shell/ShowError.h"
 #include "app/shell/TrApplication.h"
 #include "data/WorkDate.h"
-#include "db/DefaultAlias.h"
+#include "db/LoginValues.h"
 #include "platform/controls/DateEdit.h"
 #include "platform/help/Help.h"
+#include "platform/registry/AppRegKey.h"
 #include "platform/resources/ResourceError.h"
 #include "platform/resources/ResourceLibrary.h"
+#include "platform/resources/VersionInfo.h"
 
 #include <QIcon>
 #include <QLibraryInfo>
@@ -21,6 +23,7 @@
 #include <QMessageBox>
 #include <QTranslator>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -38,6 +41,13 @@ void showStartFailure(const QString &text)
 
 int main(int argc, char *argv[])
 {
+    // The one command-line request: the version, with no window and no database.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        const resources::VersionInfo &version = resources::VersionInfo::program();
+        std::printf("%s %s\n", version.productName().toUtf8().constData(),
+                    version.fileVersion().toUtf8().constData());
+        return 0;
+    }
     // First of all: the password typed at the login must not end up in a core file.
     if (!CoreDumps::disable())
         std::fprintf(stderr, "Core dumps could not be turned off.\n");
@@ -74,7 +84,7 @@ int main(int argc, char *argv[])
 
     // The alias "Mercat" and its embedded database when nothing is registered yet.
     try {
-        EnsureDefaultAlias();
+        EnsureDefaultLogin(registry::AppSettingsKey());
     } catch (...) {
         HandleException();
     }

@@ -43,23 +43,23 @@ private:
 void TDM1::bindRules()
 {
     // New records.
-    Config.events.onNewRecord = [this](ds::Dataset &d) { newConfig(d); };
-    Operation.events.onNewRecord = [this](ds::Dataset &d) { newOperation(d); };
-    Client.events.onNewRecord = [this](ds::Dataset &d) { newClient(d); };
-    Invoice.events.onNewRecord = [this](ds::Dataset &d) { newInvoice(d); };
-    Good.events.onNewRecord = [this](ds::Dataset &d) { newGood(d); };
-    Moving.events.onNewRecord = [this](ds::Dataset &d) { newMoving(d); };
-    Price.events.onNewRecord = [this](ds::Dataset &d) { newPrice(d); };
-    TextStyle.events.onNewRecord = [this](ds::Dataset &d) { newTextStyle(d); };
-    BarStyle.events.onNewRecord = [this](ds::Dataset &d) { newBarStyle(d); };
+    Config.events.onNewRecord.add([this](ds::Dataset &d) { newConfig(d); });
+    Operation.events.onNewRecord.add([this](ds::Dataset &d) { newOperation(d); });
+    Client.events.onNewRecord.add([this](ds::Dataset &d) { newClient(d); });
+    Invoice.events.onNewRecord.add([this](ds::Dataset &d) { newInvoice(d); });
+    Good.events.onNewRecord.add([this](ds::Dataset &d) { newGood(d); });
+    Moving.events.onNewRecord.add([this](ds::Dataset &d) { newMoving(d); });
+    Price.events.onNewRecord.add([this](ds::Dataset &d) { newPrice(d); });
+    TextStyle.events.onNewRecord.add([this](ds::Dataset &d) { newTextStyle(d); });
+    BarStyle.events.onNewRecord.add([this](ds::Dataset &d) { newBarStyle(d); });
 
     // A new movement entered from the journal proposes the department of the row the user
     // stood on.
-    Moving.events.beforeInsert = [this](ds::Dataset &d) {
+    Moving.events.beforeInsert.add([this](ds::Dataset &d) {
         MovingDefaultDepart = (m_services && m_services->isOpen(ProgramWindow::MoveList))
                                   ? d.fieldByName(QStringLiteral("DEPART"))->value()
                                   : QVariant();
-    };
+    });
 
     // Record dialogs.
     bindRecordDialog(Client, QStringLiteral("CLIENT"), Gender::Masculine, AfterDialog::Nothing);
@@ -78,37 +78,35 @@ void TDM1::bindRules()
                      {&TextStyle});
     // Movements are entered through the movement dialog; an edit (or a view, when the view
     // action runs this rule on a browsing table) opens it for the current movement.
-    Moving.events.afterEdit = [this](ds::Dataset &d) {
+    Moving.events.afterEdit.add([this](ds::Dataset &d) {
         if (m_services)
             m_services->showMovingDialog(MovementKind::General,
                                          d.state() == ds::DatasetState::Browse);
-    };
+    });
 
     // Deletes.
-    Client.events.beforeDelete = [this](ds::Dataset &) { confirmDelete(kDeleteClient); };
-    Invoice.events.beforeDelete = [this](ds::Dataset &) { confirmDelete(kDeleteInvoice); };
-    Good.events.beforeDelete = [this](ds::Dataset &) { confirmDelete(kDeleteGood); };
+    Client.events.beforeDelete.add([this](ds::Dataset &) { confirmDelete(kDeleteClient); });
+    Invoice.events.beforeDelete.add([this](ds::Dataset &) { confirmDelete(kDeleteInvoice); });
+    Good.events.beforeDelete.add([this](ds::Dataset &) { confirmDelete(kDeleteGood); });
     // The server removed the dependent movements and prices.
     const auto refreshMovesAndPrices = [this](ds::Dataset &d) {
         refreshClonesOf(d);
         refreshIfOpen(Moving);
         refreshIfOpen(Price);
     };
-    Client.events.afterDelete = refreshMovesAndPrices;
-    Invoice.events.afterDelete = refreshMovesAndPrices;
-    Good.events.afterDelete = refreshMovesAndPrices;
-    Price.events.afterDelete = [this](ds::Dataset &) {
-        RefreshAfterGoodChange(QStringLiteral("G"));
-    };
-    Moving.events.afterDelete = [this](ds::Dataset &) {
-        RefreshAfterGoodChange(QStringLiteral("G"));
-    };
+    Client.events.afterDelete.add(refreshMovesAndPrices);
+    Invoice.events.afterDelete.add(refreshMovesAndPrices);
+    Good.events.afterDelete.add(refreshMovesAndPrices);
+    Price.events.afterDelete.add(
+        [this](ds::Dataset &) { RefreshAfterGoodChange(QStringLiteral("G")); });
+    Moving.events.afterDelete.add(
+        [this](ds::Dataset &) { RefreshAfterGoodChange(QStringLiteral("G")); });
 
     // The consignors.
-    Client.events.afterOpen = [this](ds::Dataset &) { ClientClone.open(); };
-    Client.events.afterScroll = [this](ds::Dataset &) { ClientAfterScroll(); };
-    DSInvoice.onDataChange = [this](ds::DataSource &, ds::Field *) { emit receiptChanged(); };
-    Config.events.afterPost = [this](ds::Dataset &) { UpdateGoodCodeVisibility(); };
+    Client.events.afterOpen.add([this](ds::Dataset &) { ClientClone.open(); });
+    Client.events.afterScroll.add([this](ds::Dataset &) { ClientAfterScroll(); });
+    DSInvoice.onDataChange.add([this](ds::DataSource &, ds::Field *) { emit receiptChanged(); });
+    Config.events.afterPost.add([this](ds::Dataset &) { UpdateGoodCodeVisibility(); });
 
     // Calculated fields.
     const auto clientNumName = [](ds::Dataset &d) {
@@ -116,20 +114,20 @@ void TDM1::bindRules()
             ->setValue(d.fieldByName(QStringLiteral("ID"))->asString() + QStringLiteral(". ") +
                        d.fieldByName(QStringLiteral("NAME"))->asString());
     };
-    Client.events.onCalcFields = clientNumName;
-    ClientClone.events.onCalcFields = clientNumName;
-    GoodClone.events.onCalcFields = [](ds::Dataset &d) {
+    Client.events.onCalcFields.add(clientNumName);
+    ClientClone.events.onCalcFields.add(clientNumName);
+    GoodClone.events.onCalcFields.add([](ds::Dataset &d) {
         d.fieldByName(QStringLiteral("NumName"))
             ->setValue(d.fieldByName(QStringLiteral("CLIENTNUMBER"))->asString() +
                        QStringLiteral(". ") + d.fieldByName(QStringLiteral("NAME"))->asString());
-    };
-    Good.events.onCalcFields = [this](ds::Dataset &d) { calcGood(d); };
-    Moving.events.onCalcFields = [](ds::Dataset &d) {
+    });
+    Good.events.onCalcFields.add([this](ds::Dataset &d) { calcGood(d); });
+    Moving.events.onCalcFields.add([](ds::Dataset &d) {
         const ds::Field *amount = d.fieldByName(QStringLiteral("AMOUNT"));
         d.fieldByName(QStringLiteral("AbsAmount"))
             ->setValue(amount->isNull() ? QVariant() : QVariant(qAbs(amount->asFloat())));
-    };
-    InvoiceRep.events.onCalcFields = [this](ds::Dataset &d) { calcInvoiceRep(d); };
+    });
+    InvoiceRep.events.onCalcFields.add([this](ds::Dataset &d) { calcInvoiceRep(d); });
 }
 
 void TDM1::bindRecordDialog(ds::SqlTable &table, const QString &name, Gender gender,
@@ -138,8 +136,8 @@ void TDM1::bindRecordDialog(ds::SqlTable &table, const QString &name, Gender gen
     const auto handler = [this, name, gender, after, tables](ds::Dataset &d) {
         runRecordDialog(d, name, gender, after, tables);
     };
-    table.events.afterInsert = handler;
-    table.events.afterEdit = handler;
+    table.events.afterInsert.add(handler);
+    table.events.afterEdit.add(handler);
 }
 
 void TDM1::runRecordDialog(ds::Dataset &dataset, const QString &name, Gender gender,

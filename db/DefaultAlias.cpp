@@ -24,22 +24,24 @@ DatabaseAlias DefaultAlias()
     return alias;
 }
 
-void EnsureDefaultAlias()
+bool EnsureDefaultAlias()
 {
     const DatabaseAlias defaults = DefaultAlias();
-    if (DatabaseAliases::all().isEmpty())
+    const bool registered = DatabaseAliases::all().isEmpty();
+    if (registered)
         DatabaseAliases::add(defaults);
 
     const auto alias = DatabaseAliases::find(defaults.name);
     if (!alias)
-        return;
+        return registered;
     const QString path = DefaultDatabasePath();
     const QString serverName = alias->param(QStringLiteral("SERVER NAME"));
     if (QDir::cleanPath(serverName) != QDir::cleanPath(path) || QFileInfo::exists(path))
-        return;
+        return registered;
     QDir().mkpath(QFileInfo(path).absolutePath());
     QString user = alias->param(QStringLiteral("USER NAME"));
     if (user.isEmpty())
         user = QStringLiteral("SYSDBA");
     sql::ScriptRunner::createDatabase(alias->connectParams(user, {}), schemaScripts());
+    return registered;
 }

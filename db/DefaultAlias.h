@@ -14,5 +14,5 @@ DatabaseAlias DefaultAlias();
 // Run at start-up before the login: with no alias registered, registers DefaultAlias() in the
 // user's aliases file; then, when the alias of that name points at the default database file
 // and the file does not exist, creates the database there. Raises what creating raises
-// (the half-made file is removed).
-void EnsureDefaultAlias();
+// (the half-made file is removed). True when it registered the alias just now.
+bool EnsureDefaultAlias();

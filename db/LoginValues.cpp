@@ -1,5 +1,7 @@
 #include "db/LoginValues.h"
 
+#include "db/DefaultAlias.h"
+
 #include "platform/registry/Registry.h"
 
 namespace {
@@ -33,4 +35,15 @@ void WriteLoginValues(const QString &regKey, const QString &alias, const QString
     reg.writeString(kDatabaseValue, alias);
     reg.writeString(kUserValue, user);
     reg.closeKey();
+}
+
+void EnsureDefaultLogin(const QString &regKey)
+{
+    const bool registered = EnsureDefaultAlias();
+    QString alias;
+    QString user;
+    if (!registered || ReadLoginValues(regKey, alias, user))
+        return;
+    const DatabaseAlias defaults = DefaultAlias();
+    WriteLoginValues(regKey, defaults.name, defaults.param(QStringLiteral("USER NAME")));
 }

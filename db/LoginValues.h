@@ -9,3 +9,8 @@
 bool ReadLoginValues(const QString &regKey, QString &alias, QString &user);
 // Writes both values under the key, creating it when needed.
 void WriteLoginValues(const QString &regKey, const QString &alias, const QString &user);
+
+// EnsureDefaultAlias, and on the first start (the alias registered just now, no login
+// remembered under the key) the default alias and its user remembered as the last login, so
+// that the login dialog offers them and only the password is left to type.
+void EnsureDefaultLogin(const QString &regKey);

@@ -4,7 +4,7 @@
 #include "goods/TFormClientList.h"
 #include "goods/TFormGoodDel.h"
 
-#include "app/shell/ShowError.h"
+#include "app/shell/Guarded.h"
 #include "app/shell/ShowModalAndFree.h"
 #include "data/TDM1.h"
 #include "data/WorkDate.h"
@@ -18,16 +18,6 @@
 #include <QPushButton>
 
 namespace {
-
-// Runs a button's effect; an error goes to the application's error handler.
-template<class F> void guarded(F &&effect)
-{
-    try {
-        effect();
-    } catch (...) {
-        HandleException();
-    }
-}
 
 // The wait cursor while the scope lasts.
 class WaitCursor
@@ -78,7 +68,7 @@ QVariant fieldValue(const ds::Dataset &dataset, const char *name)
 void TFormClientList::wireButtons()
 {
     const auto link = [this](TDBrBitBtn *button, auto effect) {
-        connect(button, &QPushButton::clicked, this, [effect] { guarded(effect); });
+        connect(button, &QPushButton::clicked, this, GuardedSlot(effect));
     };
     link(BitBtn6, [this] { BitBtn6Click(); });
     link(DBrBitBtn2, [this] { DBrBitBtn2Click(); });
@@ -217,7 +207,7 @@ void TFormClientList::DBGrid1TitleClick(int column, ds::Field *field)
     // Only stored columns give an order the server can read in.
     if (!field || !field->isData())
         return;
-    guarded([&] {
+    Guarded([&] {
         m_dm.Client.setIndexFieldNames(field->name());
         DBGrid1->setSortMarker(column, Qt::AscendingOrder);
     });

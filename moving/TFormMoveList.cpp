@@ -15,6 +15,8 @@ TFormMoveList::TFormMoveList(QWidget *owner, TDM1 &dm)
     setObjectName(QStringLiteral("FormMoveList"));
     setWindowTitle(QStringLiteral("Движение товара"));
     DataSource.setDataset(&dm.Moving);
+    if (QRDBGridReport1)
+        QRDBGridReport1->setProperty("PageMarginsMm", 10.0);
 
     Panel1 = new QWidget(Content);
     Panel1->setObjectName(QStringLiteral("Panel1"));

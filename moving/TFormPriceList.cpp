@@ -26,6 +26,8 @@ TFormPriceList::TFormPriceList(QWidget *owner, TDM1 &dm)
     setObjectName(QLatin1String(ComponentName));
     setWindowTitle(QString::fromUtf8(Title));
     DataSource.setDataset(&m_dm.Price);
+    if (QRDBGridReport1)
+        QRDBGridReport1->setProperty("PageMarginsMm", 10.0);
     DSGoodClient.setObjectName(QStringLiteral("DSGoodClient"));
     DSGoodClient.setAutoEdit(false);
     DSGoodClient.setDataset(&m_dm.GoodClient);

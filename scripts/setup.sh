@@ -4,15 +4,17 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang-format
+  build-essential cmake ninja-build pkg-config clang-format python3
   qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev
   firebird3.0-server-core firebird3.0-server firebird3.0-utils firebird-dev libfbclient2
   libzint-dev libxlsxwriter-dev
   fonts-liberation fonts-dejavu
-  zbar-tools unzip poppler-utils
+  zbar-tools unzip poppler-utils desktop-file-utils
+  xvfb openbox xdotool
 )
 # Only for looking at the real program on a virtual screen (scripts/run.sh under Xvfb).
-optional=(xvfb openbox xdotool imagemagick)
+# Also for looking at the real program: screenshots of the virtual screen.
+optional=(imagemagick)
 
 missing=()
 for p in "${packages[@]}"; do

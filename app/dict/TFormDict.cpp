@@ -39,6 +39,8 @@ TFormDict::TFormDict(QWidget *owner, TDM1 &dm) : TFormMDI(owner, QStringLiteral(
 {
     setObjectName(QStringLiteral("FormDict"));
     setWindowTitle(QStringLiteral("Справочники"));
+    if (QRDBGridReport1)
+        QRDBGridReport1->setProperty("PageMarginsMm", 10.0);
 
     ContentLayout->removeWidget(DBGrid1);
     Splitter1 = new QSplitter(Qt::Horizontal, Content);

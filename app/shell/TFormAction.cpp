@@ -1,7 +1,9 @@
 #include "app/shell/TFormAction.h"
+#include "app/shell/Guarded.h"
 
 #include "app/shell/ShowError.h"
 #include "platform/help/Help.h"
+#include "ui/TrBackground.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,6 +18,8 @@ TFormAction::TFormAction(QWidget *owner, const QString &caption) : QDialog(owner
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     help::SetHelpContext(this, HelpContext);
+    // Reopens where and as large as it was left.
+    TrBackground::placementKeeper(this);
 
     GroupBox1 = new QGroupBox(this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -32,13 +36,7 @@ TFormAction::TFormAction(QWidget *owner, const QString &caption) : QDialog(owner
     BitBtn3 = new QPushButton(QStringLiteral("&Справка"), this);
     BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
     BitBtn3->setAutoDefault(false);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] {
-        try {
-            BitBtn1Click();
-        } catch (...) {
-            HandleException();
-        }
-    });
+    connect(BitBtn1, &QPushButton::clicked, this, GuardedSlot([this] { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     connect(BitBtn3, &QPushButton::clicked, this, [this] { help::ShowHelpFor(this); });
 

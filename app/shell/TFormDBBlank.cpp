@@ -1,4 +1,5 @@
 #include "app/shell/TFormDBBlank.h"
+#include "app/shell/Guarded.h"
 
 #include "app/shell/AppMessageBox.h"
 #include "app/shell/ShowError.h"
@@ -12,6 +13,7 @@
 #include "platform/sql/Database.h"
 #include "ui/DataSetAction.h"
 #include "ui/TDBrBitBtn.h"
+#include "ui/TrBackground.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -60,6 +62,8 @@ TFormDBBlank::TFormDBBlank(QWidget *owner, const QString &caption,
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     help::SetHelpContext(this, HelpContext);
+    // Reopens where and as large as it was left.
+    TrBackground::placementKeeper(this);
     DataSource.setObjectName(QStringLiteral("DataSource"));
     DataSource.setAutoEdit(false);
 
@@ -84,13 +88,7 @@ TFormDBBlank::TFormDBBlank(QWidget *owner, const QString &caption,
     for (QPushButton *b : std::initializer_list<QPushButton *>{BitBtn1, BitBtn2, BitBtn3})
         b->setAutoDefault(false);
     // An error of the post is shown here, and the dialog stays open with the input.
-    connect(BitBtn1, &QPushButton::clicked, this, [this] {
-        try {
-            BitBtn1Click();
-        } catch (...) {
-            HandleException();
-        }
-    });
+    connect(BitBtn1, &QPushButton::clicked, this, GuardedSlot([this] { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &TFormDBBlank::reject);
     connect(BitBtn3, &QPushButton::clicked, this, [this] { help::ShowHelpFor(this); });
 
@@ -129,11 +127,7 @@ void TFormDBBlank::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
-    try {
-        FormShow();
-    } catch (...) {
-        HandleException();
-    }
+    Guarded([this] { FormShow(); });
 }
 
 TFormDBBlank::~TFormDBBlank()

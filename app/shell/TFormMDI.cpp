@@ -4,6 +4,7 @@
 #include "platform/dataset/Dataset.h"
 #include "platform/registry/AppRegKey.h"
 #include "platform/resources/ResourcePictures.h"
+#include "ui/TrBackground.h"
 #include "ui/TrDBActions.h"
 #include "ui/TrDBGrid.h"
 
@@ -18,6 +19,12 @@ namespace {
 
 const int kRowHeight = 17;
 
+TFormMDI::GridReportFactory &gridReportFactory()
+{
+    static TFormMDI::GridReportFactory factory;
+    return factory;
+}
+
 } // namespace
 
 TFormMDI::TFormMDI(QWidget *owner, const QString &iconName) : QMdiSubWindow(nullptr)
@@ -27,6 +34,7 @@ TFormMDI::TFormMDI(QWidget *owner, const QString &iconName) : QMdiSubWindow(null
     m_frame = TMainFormMDI::mainFrame();
     DataSource.setObjectName(QStringLiteral("DataSource"));
     DataSource.setAutoEdit(false);
+    Background = TrBackground::placementKeeper(this);
 
     if (!iconName.isEmpty()) {
         try {
@@ -53,6 +61,8 @@ TFormMDI::TFormMDI(QWidget *owner, const QString &iconName) : QMdiSubWindow(null
     DBGrid1->setDataSource(&DataSource);
     GridModel = DBGrid1->model();
     ContentLayout->addWidget(DBGrid1);
+    if (gridReportFactory())
+        QRDBGridReport1 = gridReportFactory()(this);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -75,6 +85,11 @@ TFormMDI::TFormMDI(QWidget *owner, const QString &iconName) : QMdiSubWindow(null
     }
     connect(PopupMenu1, &QMenu::aboutToShow, this, &TFormMDI::PopupMenu1Popup);
     wireGrid(DBGrid1);
+}
+
+void TFormMDI::setGridReportFactory(GridReportFactory factory)
+{
+    gridReportFactory() = std::move(factory);
 }
 
 TFormMDI::~TFormMDI()
@@ -116,6 +131,9 @@ void TFormMDI::FormActivate()
     if (!frame)
         return;
     frame->SetActiveGrid(DBGrid1);
+    // The printout is titled as the window; windows with a title of their own set it after.
+    if (QRDBGridReport1)
+        QRDBGridReport1->setProperty("ReportTitle", windowTitle());
     frame->SetActiveGridReport(QRDBGridReport1);
     raise();
 }

@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 class QAbstractItemView;
 class QAbstractItemModel;
@@ -18,6 +19,7 @@ class QAction;
 class QMenu;
 class QVBoxLayout;
 class TMainFormMDI;
+class TrBackground;
 
 class TFormMDI : public QMdiSubWindow
 {
@@ -45,8 +47,13 @@ public:
     // The window's data source; derived windows point it at a data module table. It never
     // starts editing on typing.
     ds::DataSource DataSource;
-    // The report that prints DBGrid1 (grid printing plugs it in); none until then.
+    // The report that prints the window's grid, made by the factory the program installs
+    // (none without one). Its DBGrid, ReportTitle and PageMarginsMm are set as properties.
     QObject *QRDBGridReport1 = nullptr;
+    // Where and how large the window was, kept per user.
+    TrBackground *Background = nullptr;
+    using GridReportFactory = std::function<QObject *(TFormMDI *window)>;
+    static void setGridReportFactory(GridReportFactory factory);
 
     // The context menu and its items, which are the frame's data actions themselves.
     QMenu *PopupMenu1 = nullptr;

@@ -12,7 +12,10 @@
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Dataset.h"
 #include "platform/help/Help.h"
+#include "platform/registry/AppRegKey.h"
 #include "platform/resources/PictureStrip.h"
+#include "ui/GridColor.h"
+#include "ui/TrBackground.h"
 #include "ui/TrDBActions.h"
 
 #include <QAbstractEventDispatcher>
@@ -115,6 +118,11 @@ TMainFormMDI::TMainFormMDI(QWidget *parent) : QMainWindow(parent)
     MdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(MdiArea);
     connect(MdiArea, &QMdiArea::subWindowActivated, this, &TMainFormMDI::subWindowActivated);
+    Background = new TrBackground(this);
+    Background->AutoSave = true;
+    Background->setColor(gridcolor::SystemColor | 16); // the button shadow
+    Background->setRegKey(registry::AppSettingsKey() + QStringLiteral("\\Background"));
+    formPropertiesHandler = [this] { Background->Execute(); };
 
     // 1. The error handler: the user is the operating-system user until a database connects.
     ErrorHandler1 = new TErrorHandler(this);

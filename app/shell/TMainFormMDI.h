@@ -24,6 +24,7 @@ class QMenu;
 class QToolBar;
 class TErrorHandler;
 class TFormMDI;
+class TrBackground;
 class TrDBActions;
 
 class TMainFormMDI : public QMainWindow
@@ -40,6 +41,9 @@ public:
 
     // ---- the window's parts
     QMdiArea *MdiArea = nullptr;
+    // Where the frame stood, its tool bars, and the colour or picture behind the child
+    // windows, kept per user.
+    TrBackground *Background = nullptr;
     QLabel *StatusPanel0 = nullptr; // hint text, 250 pixels
     QLabel *StatusPanel1 = nullptr; // working date, the rest of the bar
     TErrorHandler *ErrorHandler1 = nullptr;

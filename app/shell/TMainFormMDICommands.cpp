@@ -1,6 +1,7 @@
 // TMainFormMDI: the commands of the user's settings (export, import, deletion), printing the
 // active child window, "Что нового?" and the about box.
 #include "app/shell/TMainFormMDI.h"
+#include "platform/resources/ProgramFolders.h"
 
 #include "app/shell/AppMessageBox.h"
 #include "app/shell/OpenDocument.h"
@@ -155,8 +156,9 @@ void TMainFormMDI::APrintFormExecute()
 
 void TMainFormMDI::WhatsNewClick()
 {
-    const QString file =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("changes.txt"));
+    QString file = resources::FindProgramFile(QStringLiteral("changes.txt"));
+    if (file.isEmpty())
+        file = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("changes.txt"));
     if (!OpenDocument(QUrl::fromLocalFile(file)))
         throw EAnyError(QStringLiteral("Ошибка открытия документа:"), file,
                         QStringLiteral("Не могу открыть файл changes.txt."));

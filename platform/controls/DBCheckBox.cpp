@@ -32,7 +32,7 @@ DBCheckBox::DBCheckBox(QWidget *parent) : DBCheckBox(QString(), parent) {}
 DBCheckBox::DBCheckBox(const QString &text, QWidget *parent)
     : QCheckBox(text, parent), m_link(std::make_unique<FieldDataLink>(this))
 {
-    m_link->onDataChange = [this] { refresh(); };
+    m_link->onDataChange.add([this] { refresh(); });
 }
 
 DBCheckBox::~DBCheckBox() = default;

@@ -16,7 +16,7 @@ DBComboBox::DBComboBox(QWidget *parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setMaxVisibleItems(8);
-    m_link->onDataChange = [this] { refresh(); };
+    m_link->onDataChange.add([this] { refresh(); });
     connect(this, qOverload<int>(&QComboBox::activated), this, &DBComboBox::choose);
 }
 

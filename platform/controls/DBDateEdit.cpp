@@ -10,11 +10,10 @@ namespace ctl {
 DBDateEdit::DBDateEdit(QWidget *parent)
     : DateEdit(parent), m_link(std::make_unique<FieldDataLink>())
 {
-    attachLink(m_link.get());
-    m_link->onDataChange = [this] {
+    attachLink(m_link.get(), [this] {
         refreshText();
         noteDate();
-    };
+    });
     updateInputState();
 }
 

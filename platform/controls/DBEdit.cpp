@@ -10,8 +10,7 @@ namespace ctl {
 
 DBEdit::DBEdit(QWidget *parent) : InputEdit(parent), m_link(std::make_unique<FieldDataLink>())
 {
-    attachLink(m_link.get());
-    m_link->onActiveChange = [this] { fieldChanged(); };
+    attachLink(m_link.get(), {}, [this] { fieldChanged(); });
     updateInputState();
 }
 

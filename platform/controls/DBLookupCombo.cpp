@@ -54,8 +54,8 @@ DBLookupCombo::DBLookupCombo(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     m_listSource = new ds::DataSource(this);
     m_listLink->setDataSource(m_listSource);
-    m_link->onDataChange = [this] { showKey(); };
-    m_link->onActiveChange = [this] { bindingChanged(); };
+    m_link->onDataChange.add([this] { showKey(); });
+    m_link->onActiveChange.add([this] { bindingChanged(); });
     connect(this, qOverload<int>(&QComboBox::activated), this, &DBLookupCombo::choose);
 }
 

@@ -17,10 +17,10 @@ DBMemo::DBMemo(QWidget *parent) : QPlainTextEdit(parent), m_link(std::make_uniqu
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setTabChangesFocus(true);
     m_link->setControl(this);
-    m_link->onDataChange = [this] { refreshText(); };
-    m_link->onEditingChange = [this] { updateInputState(); };
-    m_link->onActiveChange = [this] { fieldChanged(); };
-    m_link->onUpdateData = [this] { take(); };
+    m_link->onDataChange.add([this] { refreshText(); });
+    m_link->onEditingChange.add([this] { updateInputState(); });
+    m_link->onActiveChange.add([this] { fieldChanged(); });
+    m_link->onUpdateData.add([this] { take(); });
     connect(document(), &QTextDocument::contentsChanged, this, &DBMemo::onContentsChanged);
     updateInputState();
 }

@@ -23,12 +23,13 @@ DBNumberEdit::DBNumberEdit(QWidget *parent)
     : NumberEdit(parent), m_link(std::make_unique<FieldDataLink>())
 {
     setZeroEmpty(false);
-    attachLink(m_link.get());
-    m_link->onDataChange = [this] {
-        refreshText();
-        noteValue();
-    };
-    m_link->onActiveChange = [this] { fieldChanged(); };
+    attachLink(
+        m_link.get(),
+        [this] {
+            refreshText();
+            noteValue();
+        },
+        [this] { fieldChanged(); });
     updateInputState();
 }
 

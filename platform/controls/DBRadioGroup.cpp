@@ -41,7 +41,7 @@ DBRadioGroup::DBRadioGroup(const QString &title, QWidget *parent)
     m_group = new QButtonGroup(this);
     m_group->setExclusive(true);
     m_layout = new QGridLayout(this);
-    m_link->onDataChange = [this] { refresh(); };
+    m_link->onDataChange.add([this] { refresh(); });
 }
 
 DBRadioGroup::~DBRadioGroup() = default;

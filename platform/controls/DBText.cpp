@@ -10,8 +10,8 @@ namespace ctl {
 DBText::DBText(QWidget *parent) : QLabel(parent), m_link(std::make_unique<FieldDataLink>(this))
 {
     setTextFormat(Qt::PlainText);
-    m_link->onDataChange = [this] { refresh(); };
-    m_link->onActiveChange = [this] { refresh(); };
+    m_link->onDataChange.add([this] { refresh(); });
+    m_link->onActiveChange.add([this] { refresh(); });
 }
 
 DBText::~DBText() = default;

@@ -4,11 +4,11 @@
 // says whether the user may change the field now, and starts editing for the control.
 
 #include "platform/dataset/DataLink.h"
+#include "platform/dataset/Listeners.h"
 
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-#include <functional>
 
 namespace ds {
 class Field;
@@ -38,14 +38,15 @@ public:
     // Errors of the dataset's own rules (a before-edit abort, a server error) pass through.
     bool edit();
 
+    // The listeners of the link (ds::Listeners: in the order added, never replaced).
     // The field's value or the whole record changed (also: scrolled, opened, closed, posted,
     // cancelled): the control shows the field anew and drops what was typed.
-    std::function<void()> onDataChange;
+    ds::Listeners<> onDataChange;
     // Editing began or ended, or the link became active or inactive.
-    std::function<void()> onEditingChange;
-    std::function<void()> onActiveChange;
+    ds::Listeners<> onEditingChange;
+    ds::Listeners<> onActiveChange;
     // Before a post: the control writes its pending value (throws to refuse the post).
-    std::function<void()> onUpdateData;
+    ds::Listeners<> onUpdateData;
 
 protected:
     void activeChanged() override;

@@ -100,13 +100,18 @@ void InputEdit::showPopup()
     openPopup();
 }
 
-void InputEdit::attachLink(FieldDataLink *link)
+void InputEdit::attachLink(FieldDataLink *link, std::function<void()> dataChanged,
+                           std::function<void()> activeChanged)
 {
     link->setControl(this);
-    link->onDataChange = [this] { refreshText(); };
-    link->onEditingChange = [this] { updateInputState(); };
-    link->onActiveChange = [this] { updateInputState(); };
-    link->onUpdateData = [this] { commitOrThrow(); };
+    if (!dataChanged)
+        dataChanged = [this] { refreshText(); };
+    if (!activeChanged)
+        activeChanged = [this] { updateInputState(); };
+    link->onDataChange.add(std::move(dataChanged));
+    link->onEditingChange.add([this] { updateInputState(); });
+    link->onActiveChange.add(std::move(activeChanged));
+    link->onUpdateData.add([this] { commitOrThrow(); });
 }
 
 bool InputEdit::startInput()

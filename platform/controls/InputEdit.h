@@ -13,6 +13,8 @@
 
 #include <QLineEdit>
 
+#include <functional>
+
 class QAction;
 class QIcon;
 
@@ -72,9 +74,11 @@ protected:
     // A button inside the edit's right end that opens the popup.
     void addPopupButton(const QIcon &icon, const QString &toolTip);
     void removePopupButton();
-    // Lets the link drive the edit: data changes refresh it, editing changes update the
-    // read-only state, a post takes the typed text first.
-    void attachLink(FieldDataLink *link);
+    // Lets the link drive the edit: data changes refresh it, editing and activity changes
+    // update the read-only state, a post takes the typed text first. A derived edit that does
+    // more on a data or an activity change gives its own reaction in place of the plain one.
+    void attachLink(FieldDataLink *link, std::function<void()> dataChanged = {},
+                    std::function<void()> activeChanged = {});
     // Puts a text in as if the user had typed it (a popup's choice, a spin step) and takes it.
     bool enterText(const QString &text);
 

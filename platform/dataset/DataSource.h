@@ -4,11 +4,11 @@
 // dataset), and says whether typing into a bound control may start editing (autoEdit).
 
 #include "platform/dataset/DatasetTypes.h"
+#include "platform/dataset/Listeners.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <functional>
 
 namespace ds {
 
@@ -37,10 +37,12 @@ public:
     void edit();
     bool isLinkedTo(const Dataset *dataset) const;
 
+    // The listeners of the data source (Listeners: in the order added, never replaced).
     // The current record's data changed (field, or nullptr for the whole record or a move).
-    std::function<void(DataSource &, Field *)> onDataChange;
-    std::function<void(DataSource &)> onStateChange;
-    std::function<void(DataSource &)> onUpdateData;
+    Listeners<DataSource &, Field *> onDataChange;
+    Listeners<DataSource &> onStateChange;
+    // Before a post, after the links wrote their pending values.
+    Listeners<DataSource &> onUpdateData;
 
 private:
     friend class Dataset;

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <atomic>
+#include <exception>
 
 namespace ds {
 
@@ -335,7 +336,9 @@ void Dataset::open()
         m_cur = -1;
         try {
             closeSource();
-        } catch (...) {
+        } catch (const std::exception &) {
+            // The open's own error, raised again below, is the one the caller hears; a close
+            // that fails as well adds nothing to it.
         }
         for (size_t i = m_fields.size(); i-- > 0;)
             if (m_fields[i]->m_dynamic)

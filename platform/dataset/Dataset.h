@@ -88,6 +88,11 @@ public:
     // when there is none.
     bool locate(const QString &fields, const QVariantList &values, LocateOptions options = {});
     bool locate(const QString &field, const QVariant &value, LocateOptions options = {});
+    // The same search from the current record on in the current order (afterCurrent: from the
+    // record after it), so that a search can go on from where it stopped; a SQL table asks its
+    // server for the first match beyond the current record's key.
+    bool locateFrom(const QString &fields, const QVariantList &values, LocateOptions options,
+                    bool afterCurrent);
     // The resultFields of the first record matching, without moving; null when none. Several
     // result fields give a QVariantList.
     QVariant lookup(const QString &keyFields, const QVariantList &keyValues,
@@ -133,8 +138,11 @@ public:
     void setFilter(const QString &text);
     bool isFiltered() const { return m_filtered; }
     void setFiltered(bool filtered);
+    // The one function that decides whether a row is shown while filtered (with the filter
+    // text, both must accept). Setting it replaces the one before (an empty function: none)
+    // and, while open and filtered, filters the rows anew.
     void setOnFilterRecord(std::function<bool(Dataset &)> handler);
-    bool hasOnFilterRecord() const { return bool(events.onFilterRecord); }
+    bool hasOnFilterRecord() const { return bool(m_onFilterRecord); }
     // Applies the filter, range and master values anew (keeps the current record if it passes).
     void refilter();
 
@@ -245,6 +253,10 @@ protected:
     // row comes computed. The default reads the buffer to the end and scans it.
     virtual RowPtr findRow(const QList<Field *> &fields, const QVariantList &values,
                            LocateOptions options, bool ignoreFilter);
+    // The first matching row at the start row or after it (afterStart: beyond it) in order.
+    // The default reads the buffer on from the start row and scans it.
+    virtual RowPtr findRowFrom(const QList<Field *> &fields, const QVariantList &values,
+                               LocateOptions options, const RowPtr &start, bool afterStart);
     // Visits every row a lookup may use: all rows of the source within range and master
     // values, regardless of the filter. The default reads the buffer to the end.
     virtual void scanAllRows(const std::function<void(const Row &)> &visit);
@@ -368,6 +380,7 @@ private:
     QString m_filterText;
     bool m_filtered = false;
     std::shared_ptr<FilterProgram> m_filterProgram;
+    std::function<bool(Dataset &)> m_onFilterRecord;
     bool m_filterSqlUsed = false;
 
     QString m_indexFieldNames;

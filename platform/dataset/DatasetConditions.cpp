@@ -186,9 +186,9 @@ bool Dataset::passesClientFilter(Row &row)
     if (filterActive() &&
         !(m_filterSqlUsed ? m_filterProgram->matchesRowPart(row) : m_filterProgram->matches(row)))
         return false;
-    if (events.onFilterRecord) {
+    if (m_onFilterRecord) {
         TempState guard(m_state, m_tempRow, DatasetState::Filter, &row);
-        if (!events.onFilterRecord(*this))
+        if (!m_onFilterRecord(*this))
             return false;
     }
     return true;
@@ -218,7 +218,7 @@ void Dataset::setFiltered(bool filtered)
 
 void Dataset::setOnFilterRecord(std::function<bool(Dataset &)> handler)
 {
-    events.onFilterRecord = std::move(handler);
+    m_onFilterRecord = std::move(handler);
     if (isActive() && m_filtered)
         refilter();
 }

@@ -1,5 +1,7 @@
 #pragma once
-// The assignable handlers of a dataset, one per event, fired in the classic order:
+// The events of a dataset, each with its list of listeners (Listeners: called in the order
+// they were added, never replaced; add returns the token that removes one), fired in the
+// classic order:
 //   open:   beforeOpen, afterOpen, afterScroll (when not empty)
 //   close:  beforeClose, afterClose
 //   insert: beforeInsert, beforeScroll, onNewRecord, afterInsert, afterScroll
@@ -8,10 +10,14 @@
 //   cancel: beforeCancel, afterCancel
 //   delete: beforeDelete, beforeScroll, (row deleted), afterDelete, afterScroll
 //   moves:  beforeScroll, afterScroll        refresh: beforeRefresh, afterRefresh
-// A before-event (and onNewRecord) that throws (Abort() for a silent abort) cancels the
-// operation and leaves the dataset as it was; the exception reaches the caller.
+// A before-event (and onNewRecord) listener that throws (Abort() for a silent abort) stops the
+// listeners after it, cancels the operation and leaves the dataset as it was; the exception
+// reaches the caller.
+//
+// The filter of rows is no event here: it is one decision, set (and replaced, and the rows
+// filtered anew) through Dataset::setOnFilterRecord by whoever filters the dataset.
 
-#include <functional>
+#include "platform/dataset/Listeners.h"
 
 namespace ds {
 
@@ -19,23 +25,20 @@ class Dataset;
 
 struct DatasetEvents
 {
-    using Handler = std::function<void(Dataset &)>;
+    using Event = Listeners<Dataset &>;
 
-    Handler beforeOpen, afterOpen, beforeClose, afterClose;
-    Handler onNewRecord;
-    Handler beforeInsert, afterInsert;
-    Handler beforeEdit, afterEdit;
-    Handler beforePost, afterPost;
-    Handler beforeCancel, afterCancel;
-    Handler beforeDelete, afterDelete;
-    Handler beforeScroll, afterScroll;
-    Handler beforeRefresh, afterRefresh;
+    Event beforeOpen, afterOpen, beforeClose, afterClose;
+    Event onNewRecord;
+    Event beforeInsert, afterInsert;
+    Event beforeEdit, afterEdit;
+    Event beforePost, afterPost;
+    Event beforeCancel, afterCancel;
+    Event beforeDelete, afterDelete;
+    Event beforeScroll, afterScroll;
+    Event beforeRefresh, afterRefresh;
     // Runs for each row as it is read or re-read, with that row's values; writes go to the
-    // calculated and lookup fields only.
-    Handler onCalcFields;
-    // Decides whether a row is shown while the dataset is filtered; set it through
-    // Dataset::setOnFilterRecord when the dataset is open, so that the rows are filtered anew.
-    std::function<bool(Dataset &)> onFilterRecord;
+    // calculated and lookup fields only. Several listeners compute in the order added.
+    Event onCalcFields;
 };
 
 } // namespace ds

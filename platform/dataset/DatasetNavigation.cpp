@@ -440,13 +440,15 @@ bool Dataset::matchesValues(const Row &row, const QList<Field *> &fields,
         const QVariant have = row.values.value(fields[i]->index());
         const QVariant want = values.value(i);
         const FieldType t = fields[i]->type();
-        if ((t == FieldType::String || t == FieldType::Memo) && options.partialKey &&
-            !Field::isNullValue(want)) {
+        if ((t == FieldType::String || t == FieldType::Memo) &&
+            (options.partialKey || options.substring) && !Field::isNullValue(want)) {
             if (Field::isNullValue(have))
                 return false;
-            if (!have.toString().startsWith(want.toString(), options.caseInsensitive
-                                                                 ? Qt::CaseInsensitive
-                                                                 : Qt::CaseSensitive))
+            const Qt::CaseSensitivity cs =
+                options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+            const QString text = have.toString();
+            if (options.substring ? !text.contains(want.toString(), cs)
+                                  : !text.startsWith(want.toString(), cs))
                 return false;
             continue;
         }
@@ -506,6 +508,50 @@ bool Dataset::locate(const QString &fieldNames, const QVariantList &values, Loca
 bool Dataset::locate(const QString &field, const QVariant &value, LocateOptions options)
 {
     return locate(field, QVariantList{value}, options);
+}
+
+RowPtr Dataset::findRowFrom(const QList<Field *> &fields, const QVariantList &values,
+                            LocateOptions options, const RowPtr &start, bool afterStart)
+{
+    int i = findInBuffer(start);
+    if (i < 0)
+        return {};
+    if (afterStart)
+        ++i;
+    for (;; ++i) {
+        while (i >= m_rows.size() && hasMoreAfter())
+            if (readIntoBuffer(true, qMax(m_pageSize, 200)) == 0)
+                break;
+        if (i >= m_rows.size())
+            break;
+        if (!isInsertedRow(m_rows[i]) && matchesValues(*m_rows[i], fields, values, options))
+            return m_rows[i];
+    }
+    return {};
+}
+
+bool Dataset::locateFrom(const QString &fieldNames, const QVariantList &values,
+                         LocateOptions options, bool afterCurrent)
+{
+    checkActive();
+    const QList<Field *> flds = fieldList(fieldNames);
+    if (flds.isEmpty())
+        raiseError(tr("Не заданы поля для поиска в наборе данных '%1'.").arg(objectName()));
+    checkBrowseMode();
+    if (m_cur < 0 || m_cur >= m_rows.size())
+        return false;
+    if (events.beforeScroll)
+        events.beforeScroll(*this);
+    const RowPtr found = findRowFrom(flds, values, options, m_rows[m_cur], afterCurrent);
+    if (!found)
+        return false;
+    const int old = m_cur;
+    if (!positionAt(found, true))
+        return false;
+    emitScroll(m_cur - old);
+    if (events.afterScroll)
+        events.afterScroll(*this);
+    return true;
 }
 
 QVariant Dataset::lookup(const QString &keyFields, const QVariantList &keyValues,

@@ -51,6 +51,7 @@ struct LocateOptions
 {
     bool caseInsensitive = false;
     bool partialKey = false; // a string value matches the beginning of the field's text
+    bool substring = false;  // a string value matches anywhere in the field's text
 };
 
 // What a dataset tells its data sources (and they their links).

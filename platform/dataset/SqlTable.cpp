@@ -666,11 +666,14 @@ RowPtr SqlTable::findRow(const QList<Field *> &fields, const QVariantList &value
                 QVariant want = values.value(i);
                 const bool text =
                     fields[i]->type() == FieldType::String || fields[i]->type() == FieldType::Memo;
-                if (text && options.partialKey && !Field::isNullValue(want)) {
+                if (text && (options.partialKey || options.substring) &&
+                    !Field::isNullValue(want)) {
+                    const Qt::CaseSensitivity cs =
+                        options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+                    const QString s = have.toString();
                     match = !Field::isNullValue(have) &&
-                            have.toString().startsWith(want.toString(), options.caseInsensitive
-                                                                            ? Qt::CaseInsensitive
-                                                                            : Qt::CaseSensitive);
+                            (options.substring ? s.contains(want.toString(), cs)
+                                               : s.startsWith(want.toString(), cs));
                     continue;
                 }
                 try {
@@ -690,44 +693,20 @@ RowPtr SqlTable::findRow(const QList<Field *> &fields, const QVariantList &value
             f->type() == FieldType::Memo)
             return Dataset::findRow(fields, values, options, ignoreFilter);
     QList<SqlCondition> parts{ignoreFilter ? m_baseWithoutFilter : m_baseWithFilter};
-    for (int i = 0; i < fields.size(); ++i) {
-        Field *f = fields[i];
-        const QString col = quoted(f->name());
-        QVariant want = values.value(i);
-        const bool text = f->type() == FieldType::String || f->type() == FieldType::Memo;
-        if (text && !Field::isNullValue(want)) {
-            SqlCondition c;
-            const QString s = want.toString();
-            if (options.partialKey)
-                c.text = options.caseInsensitive ? QStringLiteral("UPPER(") + col +
-                                                       QStringLiteral(") STARTING WITH UPPER(?)")
-                                                 : col + QStringLiteral(" STARTING WITH ?");
-            else
-                c.text = options.caseInsensitive
-                             ? QStringLiteral("UPPER(") + col + QStringLiteral(") = UPPER(?)")
-                             : col + QStringLiteral(" = ?");
-            c.params << s;
-            parts << c;
-            continue;
-        }
-        try {
-            want = f->convert(want);
-        } catch (const DatabaseError &) {
-            return {};
-        }
-        parts << SqlCondition::equals(col, want);
-    }
+    if (!matchConditions(fields, values, options, parts))
+        return {};
     const SqlCondition where = SqlCondition::all(parts);
     if (where.never)
         return {};
     const bool filterOnRows = !ignoreFilter && clientFiltering();
     // The whole key matched exactly finds one row at most: it is asked for without an order,
     // so that the server finds it by the key's index instead of walking an index of the order.
-    bool byKey = !m_keyFields.isEmpty() && !options.partialKey && !options.caseInsensitive;
+    const bool pattern = options.partialKey || options.substring;
+    bool byKey = !m_keyFields.isEmpty() && !pattern && !options.caseInsensitive;
     for (Field *k : m_keyFields)
         byKey = byKey && fields.contains(k);
     std::shared_ptr<sql::Statement> st;
-    if (!byKey && !filterOnRows && !options.partialKey) {
+    if (!byKey && !filterOnRows && !pattern) {
         // An exact match is mostly one row: asked for without an order the server finds it by
         // the searched columns' index instead of walking the whole index of the order. Only
         // when two rows match does the order decide which one is first.
@@ -772,6 +751,87 @@ RowPtr SqlTable::findRow(const QList<Field *> &fields, const QVariantList &value
     }
     st->closeCursor();
     return found;
+}
+
+bool SqlTable::matchConditions(const QList<Field *> &fields, const QVariantList &values,
+                               LocateOptions options, QList<SqlCondition> &parts) const
+{
+    for (int i = 0; i < fields.size(); ++i) {
+        Field *f = fields[i];
+        const QString col = quoted(f->name());
+        QVariant want = values.value(i);
+        const bool text = f->type() == FieldType::String || f->type() == FieldType::Memo;
+        if (text && !Field::isNullValue(want)) {
+            const QString s = want.toString();
+            // A text longer than the column is in no row; bound as the column's type it
+            // would not even fit the parameter.
+            if (f->size() > 0 && s.size() > f->size())
+                return false;
+            SqlCondition c;
+            const QString value =
+                options.caseInsensitive ? QStringLiteral("UPPER(?)") : QStringLiteral("?");
+            const QString column = options.caseInsensitive
+                                       ? QStringLiteral("UPPER(") + col + QStringLiteral(")")
+                                       : col;
+            if (options.substring)
+                c.text = QStringLiteral("POSITION(") + value + QStringLiteral(" IN ") + column +
+                         QStringLiteral(") > 0");
+            else if (options.partialKey)
+                c.text = column + QStringLiteral(" STARTING WITH ") + value;
+            else
+                c.text = column + QStringLiteral(" = ") + value;
+            c.params << s;
+            parts << c;
+            continue;
+        }
+        try {
+            want = f->convert(want);
+        } catch (const DatabaseError &) {
+            return false;
+        }
+        parts << SqlCondition::equals(col, want);
+    }
+    return true;
+}
+
+RowPtr SqlTable::findRowFrom(const QList<Field *> &fields, const QVariantList &values,
+                             LocateOptions options, const RowPtr &start, bool afterStart)
+{
+    bool server = canSeek() && !clientFiltering() && !isInsertedRow(start);
+    for (Field *f : fields)
+        server = server && f->isData() && !isComputed(f) && f->type() != FieldType::Blob &&
+                 f->type() != FieldType::Memo;
+    if (!server)
+        return Dataset::findRowFrom(fields, values, options, start, afterStart);
+    QList<SqlCondition> match;
+    if (!matchConditions(fields, values, options, match))
+        return {};
+    using C = SqlCondition::Compare;
+    // The stages follow one another in order, the nearest rows first: the first stage with
+    // a match holds the first match after the start.
+    const QList<SqlCondition> stages =
+        seekStages(orderKey(*start), afterStart ? C::Greater : C::GreaterOrEqual);
+    for (int i = 0; i < stages.size(); ++i) {
+        const SqlCondition where = SqlCondition::all(QList<SqlCondition>{stages[i]} + match);
+        if (where.never)
+            continue;
+        const std::shared_ptr<sql::Statement> st = statement(
+            QStringLiteral("find-from/") + QString::number(i),
+            QStringLiteral("select ") + selectList() + QStringLiteral(" from ") + m_tableSql +
+                where.whereClause() + orderBy(false) + QStringLiteral(" ROWS 1"));
+        for (int p = 0; p < where.params.size(); ++p)
+            st->setParam(p, where.params[p]);
+        st->execute(m_db->readTransaction());
+        QList<QList<QVariant>> raw;
+        const int n = st->fetch(1, raw);
+        st->closeCursor();
+        if (n > 0) {
+            RowPtr r = rowFromValues(raw.first());
+            computeFields(*r);
+            return r;
+        }
+    }
+    return {};
 }
 
 void SqlTable::scanAllRows(const std::function<void(const Row &)> &visit)

@@ -61,6 +61,8 @@ protected:
     QList<Field *> orderFields() const override;
     void writeRow(const RowPtr &row, const Row *old, bool inserting) override;
     void eraseRow(const RowPtr &row) override;
+    RowPtr findRowFrom(const QList<Field *> &fields, const QVariantList &values,
+                       LocateOptions options, const RowPtr &start, bool afterStart) override;
     RowPtr findRow(const QList<Field *> &fields, const QVariantList &values, LocateOptions options,
                    bool ignoreFilter) override;
     void scanAllRows(const std::function<void(const Row &)> &visit) override;
@@ -88,6 +90,10 @@ private:
     };
 
     void readMetadata();
+    // The server's side of a locate: one condition for each field, false when no row can
+    // match; the caller's fields are data columns.
+    bool matchConditions(const QList<Field *> &fields, const QVariantList &values,
+                         LocateOptions options, QList<SqlCondition> &parts) const;
     QString quoted(const QString &column) const;
     QString selectList() const;
     QString orderBy(bool descending) const;

@@ -110,6 +110,14 @@ void PageRenderer::drawPageMm(QPainter &painter, const PreparedPage &page) const
             painter.save();
             painter.setClipRect(d->rect, Qt::IntersectClip);
             painter.translate(d->rect.topLeft());
+            // A picture replayed on a device of another resolution (a PDF, a printer) is
+            // scaled by the ratio of the two; the drawing is in millimetres whatever the
+            // device, so that scaling is undone.
+            if (QPaintDevice *device = painter.device()) {
+                const double sx = double(d->picture->logicalDpiX()) / device->logicalDpiX();
+                const double sy = double(d->picture->logicalDpiY()) / device->logicalDpiY();
+                painter.scale(sx, sy);
+            }
             painter.drawPicture(QPointF(0, 0), *d->picture);
             painter.restore();
         }

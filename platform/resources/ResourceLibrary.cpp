@@ -1,5 +1,6 @@
 #include "platform/resources/ResourceLibrary.h"
 
+#include "platform/resources/ProgramFolders.h"
 #include "platform/resources/ResourceError.h"
 #include "platform/resources/ResourceModules.h"
 
@@ -39,8 +40,7 @@ QString locate(const QString &fileName)
     const QString configured = qEnvironmentVariable("MERCAT_RESOURCE_DIR");
     if (!configured.isEmpty())
         folders << configured;
-    if (QCoreApplication::instance())
-        folders << QCoreApplication::applicationDirPath();
+    folders << ProgramDataFolders();
     for (const QString &folder : folders) {
         const QFileInfo file(QDir(folder).filePath(name));
         if (file.isFile())

@@ -2,6 +2,7 @@
 
 #include "platform/sql/DetachListener.h"
 #include "platform/sql/FbApi.h"
+#include "platform/sql/FbHandle.h"
 #include "platform/sql/SqlError.h"
 #include "platform/sql/Transaction.h"
 
@@ -23,7 +24,7 @@ namespace sql {
 struct Database::Private
 {
     ConnectParams params;
-    IAttachment *att = nullptr;
+    fb::Handle<IAttachment> att;
     int lockTimeout = 10;
     std::unique_ptr<Transaction> readTr;
     std::unique_ptr<Transaction> explicitTr;
@@ -46,7 +47,7 @@ namespace {
 QByteArray buildDpb(const ConnectParams &params, bool create)
 {
     fb::Status st;
-    IXpbBuilder *dpb = fb::util()->getXpbBuilder(st.get(), IXpbBuilder::DPB, nullptr, 0);
+    fb::Handle<IXpbBuilder> dpb(fb::util()->getXpbBuilder(st.get(), IXpbBuilder::DPB, nullptr, 0));
     st.check();
     const auto insertString = [&](unsigned char tag, const QString &value) {
         dpb->insertString(st.get(), tag, value.toUtf8().constData());
@@ -70,15 +71,9 @@ QByteArray buildDpb(const ConnectParams &params, bool create)
         insertString(isc_dpb_set_db_charset,
                      params.charset.isEmpty() ? QStringLiteral("UTF8") : params.charset);
     }
-    if (st.failed()) {
-        SqlError error = fb::errorFromStatus(st.get());
-        dpb->dispose();
-        throw error;
-    }
-    QByteArray bytes(reinterpret_cast<const char *>(dpb->getBuffer(st.get())),
-                     int(dpb->getBufferLength(st.get())));
-    dpb->dispose();
-    return bytes;
+    st.check();
+    return QByteArray(reinterpret_cast<const char *>(dpb->getBuffer(st.get())),
+                      int(dpb->getBufferLength(st.get())));
 }
 
 QString lockFolderCandidate()
@@ -95,10 +90,7 @@ Database::Database() : d(std::make_unique<Private>()) {}
 
 Database::~Database()
 {
-    try {
-        detach();
-    } catch (...) {
-    }
+    detach(); // raises nothing: every server object is let go of by its handle
     const std::vector<DetachListener *> copy = d->listeners;
     d->listeners.clear();
     for (DetachListener *l : copy)
@@ -141,13 +133,13 @@ void Database::attach(const ConnectParams &params)
     const QByteArray dpb = buildDpb(params, false);
     const QByteArray name = params.serverName.trimmed().toUtf8();
     fb::Status st;
-    IProvider *provider = fb::master()->getDispatcher();
-    IAttachment *att =
+    fb::Handle<IProvider> provider(fb::master()->getDispatcher());
+    fb::Handle<IAttachment> att(
         provider->attachDatabase(st.get(), name.constData(), unsigned(dpb.size()),
-                                 reinterpret_cast<const unsigned char *>(dpb.constData()));
-    provider->release();
+                                 reinterpret_cast<const unsigned char *>(dpb.constData())));
+    provider.reset();
     st.check();
-    d->att = att;
+    d->att = std::move(att);
     d->params = params;
 }
 
@@ -161,13 +153,13 @@ void Database::create(const ConnectParams &params)
     const QByteArray dpb = buildDpb(params, true);
     const QByteArray name = params.serverName.trimmed().toUtf8();
     fb::Status st;
-    IProvider *provider = fb::master()->getDispatcher();
-    IAttachment *att =
+    fb::Handle<IProvider> provider(fb::master()->getDispatcher());
+    fb::Handle<IAttachment> att(
         provider->createDatabase(st.get(), name.constData(), unsigned(dpb.size()),
-                                 reinterpret_cast<const unsigned char *>(dpb.constData()));
-    provider->release();
+                                 reinterpret_cast<const unsigned char *>(dpb.constData())));
+    provider.reset();
     st.check();
-    d->att = att;
+    d->att = std::move(att);
     d->params = params;
 }
 
@@ -176,11 +168,7 @@ void Database::detach()
     if (!d->att)
         return;
     d->releaseAll();
-    fb::Status st;
-    d->att->detach(st.get());
-    if (st.failed())
-        d->att->release(); // the connection is gone either way
-    d->att = nullptr;
+    d->att.reset(); // detached, or let go of when that fails: the connection is gone either way
 }
 
 void Database::drop()
@@ -194,16 +182,15 @@ void Database::drop()
     d->att->dropDatabase(st.get());
     if (st.failed()) {
         SqlError error = fb::errorFromStatus(st.get());
-        d->att->release();
-        d->att = nullptr;
+        d->att.releaseOnly();
         throw error;
     }
-    d->att = nullptr;
+    d->att.forget();
 }
 
 bool Database::isConnected() const
 {
-    return d->att != nullptr;
+    return bool(d->att);
 }
 
 const ConnectParams &Database::params() const
@@ -263,7 +250,7 @@ Transaction *Database::explicitTransaction()
 
 void Database::cancelOperation()
 {
-    IAttachment *att = d->att;
+    IAttachment *att = d->att.get();
     if (!att)
         return;
     fb::Status st;
@@ -287,7 +274,7 @@ void Database::setLockTimeout(int seconds)
 
 void *Database::handle() const
 {
-    return d->att;
+    return d->att.get();
 }
 
 void Database::addDetachListener(DetachListener *listener)

@@ -29,7 +29,8 @@ public:
     // Creates the database file (dialect 3, charset of params) and stays attached to it.
     void create(const ConnectParams &params);
     // Commits nothing: an open explicit transaction is rolled back, the read transaction ends;
-    // statements of this attachment lose their preparation.
+    // statements of this attachment lose their preparation. Raises nothing: what the server
+    // refuses to end is let go of all the same.
     void detach();
     // Deletes the attached database (the file with everything in it) and detaches.
     void drop();

@@ -1,5 +1,7 @@
 #include "platform/sql/FbApi.h"
 
+#include "platform/sql/FbHandle.h"
+
 #include <ibase.h>
 
 #include <vector>
@@ -78,7 +80,7 @@ QByteArray readBlob(IAttachment *att, ITransaction *tra, const ISC_QUAD &id)
 {
     Status st;
     ISC_QUAD blobId = id;
-    IBlob *blob = att->openBlob(st.get(), tra, &blobId, 0, nullptr);
+    Handle<IBlob> blob(att->openBlob(st.get(), tra, &blobId, 0, nullptr));
     st.check();
     QByteArray bytes;
     char chunk[32768];
@@ -91,16 +93,11 @@ QByteArray readBlob(IAttachment *att, ITransaction *tra, const ISC_QUAD &id)
         }
         if (rc == IStatus::RESULT_NO_DATA)
             break;
-        SqlError error = errorFromStatus(st.get());
-        blob->release();
-        throw error;
+        throw errorFromStatus(st.get());
     }
     blob->close(st.get());
-    if (st.failed()) {
-        SqlError error = errorFromStatus(st.get());
-        blob->release();
-        throw error;
-    }
+    st.check();
+    blob.forget();
     return bytes;
 }
 
@@ -108,24 +105,17 @@ ISC_QUAD writeBlob(IAttachment *att, ITransaction *tra, const QByteArray &bytes)
 {
     Status st;
     ISC_QUAD id{};
-    IBlob *blob = att->createBlob(st.get(), tra, &id, 0, nullptr);
+    Handle<IBlob> blob(att->createBlob(st.get(), tra, &id, 0, nullptr));
     st.check();
     const qsizetype segment = 32768;
     for (qsizetype pos = 0; pos < bytes.size(); pos += segment) {
         const unsigned len = unsigned(qMin(segment, bytes.size() - pos));
         blob->putSegment(st.get(), len, bytes.constData() + pos);
-        if (st.failed()) {
-            SqlError error = errorFromStatus(st.get());
-            blob->release();
-            throw error;
-        }
+        st.check();
     }
     blob->close(st.get());
-    if (st.failed()) {
-        SqlError error = errorFromStatus(st.get());
-        blob->release();
-        throw error;
-    }
+    st.check();
+    blob.forget();
     return id;
 }
 

@@ -16,16 +16,10 @@ ScopedTransaction::ScopedTransaction(Database &db)
     m_tr = m_own.get();
 }
 
-ScopedTransaction::~ScopedTransaction()
-{
-    if (m_own && !m_done && m_own->isActive()) {
-        try {
-            m_own->rollback();
-        } catch (...) {
-            // A destructor must not throw; the transaction is gone either way.
-        }
-    }
-}
+// An own transaction that was not committed is rolled back as it goes: the Transaction's
+// destructor does that without raising (a rollback the server refuses lets go of it all the
+// same).
+ScopedTransaction::~ScopedTransaction() = default;
 
 Transaction &ScopedTransaction::transaction()
 {
@@ -36,7 +30,6 @@ void ScopedTransaction::commit()
 {
     if (m_own)
         m_own->commit();
-    m_done = true;
 }
 
 bool ScopedTransaction::ownsTransaction() const

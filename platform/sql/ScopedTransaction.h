@@ -26,7 +26,6 @@ public:
 private:
     Transaction *m_tr = nullptr;
     std::unique_ptr<Transaction> m_own;
-    bool m_done = false;
 };
 
 } // namespace sql

@@ -155,7 +155,8 @@ void ScriptRunner::createDatabase(const ConnectParams &params, const QStringList
         // Leave no half-made database behind.
         try {
             db.drop();
-        } catch (...) {
+        } catch (const SqlError &) {
+            // The error of the script is the one to report; the file goes by hand instead.
             db.detach();
             if (params.isEmbedded())
                 QFile::remove(params.serverName.trimmed());

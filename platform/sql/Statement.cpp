@@ -3,6 +3,7 @@
 #include "platform/sql/Database.h"
 #include "platform/sql/DetachListener.h"
 #include "platform/sql/FbApi.h"
+#include "platform/sql/FbHandle.h"
 #include "platform/sql/MessageLayout.h"
 #include "platform/sql/NamedParams.h"
 #include "platform/sql/Transaction.h"
@@ -21,9 +22,9 @@ struct Statement::Private : DetachListener
 {
     Database *db = nullptr;
     QString sqlText;
-    IStatement *stmt = nullptr;
-    IMessageMetadata *inMeta = nullptr; // what we send (CHAR parameters sent as VARCHAR)
-    IMessageMetadata *outMeta = nullptr;
+    fb::Handle<IStatement> stmt;
+    fb::Handle<IMessageMetadata> inMeta; // what we send (CHAR parameters sent as VARCHAR)
+    fb::Handle<IMessageMetadata> outMeta;
     MessageLayout in;
     MessageLayout out;
     std::vector<ColumnInfo> paramInfos;
@@ -33,8 +34,9 @@ struct Statement::Private : DetachListener
     std::vector<unsigned char> outBuf;
     std::vector<QVariant> blobParams; // values of blob parameters, written at execute
     bool hasCursor = false;
-    IResultSet *rs = nullptr;
-    ITransaction *execTra = nullptr; // the transaction of the last execute (blob reads)
+    fb::Handle<IResultSet> rs;
+    // The transaction of the last execute (blob reads); its Transaction holds it.
+    ITransaction *execTra = nullptr;
     bool rowValid = false;
     qint64 affected = 0;
     fb::Status st; // for the calls of the fetch path
@@ -47,30 +49,15 @@ struct Statement::Private : DetachListener
     void releaseCursor()
     {
         rowValid = false;
-        if (!rs)
-            return;
-        fb::Status s;
-        rs->close(s.get());
-        if (s.failed())
-            rs->release();
-        rs = nullptr;
+        rs.reset();
     }
 
     void releaseAll()
     {
         releaseCursor();
-        if (stmt) {
-            fb::Status s;
-            stmt->free(s.get());
-            if (s.failed())
-                stmt->release();
-            stmt = nullptr;
-        }
-        if (inMeta)
-            inMeta->release();
-        if (outMeta)
-            outMeta->release();
-        inMeta = outMeta = nullptr;
+        stmt.reset();
+        inMeta.reset();
+        outMeta.reset();
         in = MessageLayout();
         out = MessageLayout();
         paramInfos.clear();
@@ -127,7 +114,7 @@ struct Statement::Private : DetachListener
 
     // The metadata we send: CHAR parameters go as VARCHAR of the same size, so that a
     // value needs no padding and the server sees its real length.
-    IMessageMetadata *coerceInput(IMessageMetadata *meta)
+    fb::Handle<IMessageMetadata> coerceInput(IMessageMetadata *meta)
     {
         fb::Status s;
         const unsigned count = meta->getCount(s.get());
@@ -137,16 +124,16 @@ struct Statement::Private : DetachListener
             needed = needed || (meta->getType(s.get(), i) & ~1u) == SQL_TEXT;
         if (!needed) {
             meta->addRef();
-            return meta;
+            return fb::Handle<IMessageMetadata>(meta);
         }
-        IMetadataBuilder *builder = meta->getBuilder(s.get());
+        fb::Handle<IMetadataBuilder> builder(meta->getBuilder(s.get()));
         s.check();
         for (unsigned i = 0; i < count; ++i) {
             if ((meta->getType(s.get(), i) & ~1u) == SQL_TEXT)
                 builder->setType(s.get(), i, SQL_VARYING | 1);
         }
-        IMessageMetadata *coerced = s.failed() ? nullptr : builder->getMetadata(s.get());
-        builder->release();
+        fb::Handle<IMessageMetadata> coerced(s.failed() ? nullptr : builder->getMetadata(s.get()));
+        builder.reset();
         s.check();
         return coerced;
     }
@@ -213,29 +200,25 @@ void Statement::prepare(const QString &sqlText, Transaction *tr)
     const NamedParams parsed = NamedParams::parse(sqlText);
     const QByteArray text = parsed.text.toUtf8();
     fb::Status st;
-    IStatement *stmt =
-        att->prepare(st.get(), static_cast<ITransaction *>(t.handle()), unsigned(text.size()),
-                     text.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+    fb::Handle<IStatement> stmt(att->prepare(st.get(), static_cast<ITransaction *>(t.handle()),
+                                             unsigned(text.size()), text.constData(), 3,
+                                             IStatement::PREPARE_PREFETCH_METADATA));
     st.check();
-    d->stmt = stmt;
+    d->stmt = std::move(stmt);
     try {
-        d->hasCursor = (stmt->getFlags(st.get()) & IStatement::FLAG_HAS_CURSOR) != 0;
+        d->hasCursor = (d->stmt->getFlags(st.get()) & IStatement::FLAG_HAS_CURSOR) != 0;
         st.check();
-        IMessageMetadata *inOriginal = stmt->getInputMetadata(st.get());
-        st.check();
-        try {
+        {
+            fb::Handle<IMessageMetadata> inOriginal(d->stmt->getInputMetadata(st.get()));
+            st.check();
             MessageLayout original;
-            original.read(inOriginal, &d->paramInfos);
-            d->inMeta = d->coerceInput(inOriginal);
-        } catch (...) {
-            inOriginal->release();
-            throw;
+            original.read(inOriginal.get(), &d->paramInfos);
+            d->inMeta = d->coerceInput(inOriginal.get());
         }
-        inOriginal->release();
-        d->in.read(d->inMeta);
-        d->outMeta = stmt->getOutputMetadata(st.get());
+        d->in.read(d->inMeta.get());
+        d->outMeta.reset(d->stmt->getOutputMetadata(st.get()));
         st.check();
-        d->out.read(d->outMeta, &d->columnInfos);
+        d->out.read(d->outMeta.get(), &d->columnInfos);
     } catch (...) {
         d->releaseAll();
         throw;
@@ -253,7 +236,7 @@ void Statement::prepare(const QString &sqlText, Transaction *tr)
 
 bool Statement::isPrepared() const
 {
-    return d->stmt != nullptr;
+    return bool(d->stmt);
 }
 
 QString Statement::sqlText() const
@@ -373,17 +356,19 @@ void Statement::execute(Transaction &tr)
         const QByteArray bytes = MessageLayout::blobBytes(slot, d->blobParams[i], int(i));
         *reinterpret_cast<ISC_QUAD *>(inBuf + slot.offset) = fb::writeBlob(att, tra, bytes);
     }
-    IMessageMetadata *inMeta = inSlots.empty() ? nullptr : d->inMeta;
+    IMessageMetadata *inMeta = inSlots.empty() ? nullptr : d->inMeta.get();
     const bool hasOutput = !d->out.fields().empty();
     fb::Status st;
     d->execTra = tra;
     d->affected = 0;
     if (d->hasCursor) {
-        d->rs = d->stmt->openCursor(st.get(), tra, inMeta, inMeta ? inBuf : nullptr, d->outMeta, 0);
+        d->rs.reset(d->stmt->openCursor(st.get(), tra, inMeta, inMeta ? inBuf : nullptr,
+                                        d->outMeta.get(), 0));
         st.check();
     } else {
         d->stmt->execute(st.get(), tra, inMeta, inMeta ? inBuf : nullptr,
-                         hasOutput ? d->outMeta : nullptr, hasOutput ? d->outBuf.data() : nullptr);
+                         hasOutput ? d->outMeta.get() : nullptr,
+                         hasOutput ? d->outBuf.data() : nullptr);
         st.check();
         d->rowValid = hasOutput;
     }
@@ -410,7 +395,7 @@ int Statement::fetch(int count, QList<QList<QVariant>> &rows)
 
 bool Statement::isCursorOpen() const
 {
-    return d->rs != nullptr;
+    return bool(d->rs);
 }
 
 void Statement::closeCursor()

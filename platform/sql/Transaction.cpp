@@ -3,6 +3,7 @@
 #include "platform/sql/Database.h"
 #include "platform/sql/DetachListener.h"
 #include "platform/sql/FbApi.h"
+#include "platform/sql/FbHandle.h"
 
 using namespace Firebird;
 
@@ -12,19 +13,10 @@ struct Transaction::Private : DetachListener
 {
     Database *db = nullptr;
     TransactionMode mode = TransactionMode::ReadWrite;
-    ITransaction *tra = nullptr;
+    fb::Handle<ITransaction> tra;
 
     // Ends the transaction without raising: on detach and destruction.
-    void abandon()
-    {
-        if (!tra)
-            return;
-        fb::Status st;
-        tra->rollback(st.get());
-        if (st.failed())
-            tra->release();
-        tra = nullptr;
-    }
+    void abandon() { tra.reset(); }
 
     void databaseDetaching() override { abandon(); }
     void databaseDestroyed() override
@@ -36,7 +28,8 @@ struct Transaction::Private : DetachListener
     QByteArray tpb() const
     {
         fb::Status st;
-        IXpbBuilder *b = fb::util()->getXpbBuilder(st.get(), IXpbBuilder::TPB, nullptr, 0);
+        fb::Handle<IXpbBuilder> b(
+            fb::util()->getXpbBuilder(st.get(), IXpbBuilder::TPB, nullptr, 0));
         st.check();
         if (mode == TransactionMode::ReadOnly) {
             b->insertTag(st.get(), isc_tpb_read);
@@ -59,12 +52,7 @@ struct Transaction::Private : DetachListener
             bytes = QByteArray(reinterpret_cast<const char *>(b->getBuffer(st.get())),
                                int(b->getBufferLength(st.get())));
         }
-        if (st.failed()) {
-            SqlError error = fb::errorFromStatus(st.get());
-            b->dispose();
-            throw error;
-        }
-        b->dispose();
+        st.check();
         return bytes;
     }
 
@@ -104,10 +92,10 @@ void Transaction::start()
     }
     const QByteArray tpb = d->tpb();
     fb::Status st;
-    ITransaction *tra = att->startTransaction(
-        st.get(), unsigned(tpb.size()), reinterpret_cast<const unsigned char *>(tpb.constData()));
+    fb::Handle<ITransaction> tra(att->startTransaction(
+        st.get(), unsigned(tpb.size()), reinterpret_cast<const unsigned char *>(tpb.constData())));
     st.check();
-    d->tra = tra;
+    d->tra = std::move(tra);
 }
 
 void Transaction::commit()
@@ -116,7 +104,7 @@ void Transaction::commit()
     fb::Status st;
     d->tra->commit(st.get());
     st.check(); // on failure the transaction stays active: roll it back
-    d->tra = nullptr;
+    d->tra.forget();
 }
 
 void Transaction::commitRetaining()
@@ -134,16 +122,15 @@ void Transaction::rollback()
     d->tra->rollback(st.get());
     if (st.failed()) {
         SqlError error = fb::errorFromStatus(st.get());
-        d->tra->release(); // nothing more can be done with it
-        d->tra = nullptr;
+        d->tra.releaseOnly(); // nothing more can be done with it
         throw error;
     }
-    d->tra = nullptr;
+    d->tra.forget();
 }
 
 bool Transaction::isActive() const
 {
-    return d->tra != nullptr;
+    return bool(d->tra);
 }
 
 TransactionMode Transaction::mode() const
@@ -158,7 +145,7 @@ Database &Transaction::database() const
 
 void *Transaction::handle() const
 {
-    return d->tra;
+    return d->tra.get();
 }
 
 } // namespace sql

@@ -23,11 +23,17 @@
 #include "platform/registry/AppRegKey.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/report/PreparedReport.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/VersionInfo.h"
+#include "reports/PreviewReport.h"
+#include "reports/TrNewQRPreview.h"
 #include "tests/app/AppTestBed.h"
+#include "ui/TrCommonFindDlg.h"
 #include "ui/TrDBActions.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
 #include <QFileDialog>
@@ -42,6 +48,7 @@
 #include <QPushButton>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -212,7 +219,9 @@ private slots:
     void shouldShowHintsInTheStatusBar();
 
     void shouldKeepFindNextOffUntilASearch();
+    void shouldFindInTheActiveWindowsData();
     void shouldBringOpenWindowBackInsteadOfOpeningAnother();
+    void shouldPreviewTheActiveWindowsGrid();
     void shouldOpenMovementDialogInsteadOfInsertingAMovement();
     void shouldSelectByTheActiveWindowsData_data();
     void shouldSelectByTheActiveWindowsData();
@@ -462,6 +471,77 @@ void TestMainForm::shouldKeepFindNextOffUntilASearch()
     QVERIFY(dm.Moving.isEmpty());
     QVERIFY(!form.AFind->isEnabled());
     QVERIFY(!form.AFindNext->isEnabled());
+}
+
+void TestMainForm::shouldFindInTheActiveWindowsData()
+{
+    auto session = connected();
+    QVERIFY(session);
+    TMainForm &form = *session->mainForm();
+    TDM1 &dm = *session->dataModule();
+    auto *clients = new JournalWindow(&dm.Client, QStringLiteral("FormClients"), "Комитенты");
+    form.AddChild(clients);
+    QTRY_COMPARE(form.activeChild(), clients);
+    dm.Client.first();
+    form.updateActions();
+    QCOMPARE(form.AFind->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    QCOMPARE(form.AFindNext->shortcut(), QKeySequence(Qt::Key_F3));
+    QString caption;
+    const QString nameLabel = dm.Client.fieldByName(QStringLiteral("NAME"))->displayLabel();
+    whenModal<TrCommonFindDlg>([&caption, nameLabel](TrCommonFindDlg *d) {
+        caption = d->windowTitle();
+        d->FieldBox->setCurrentIndex(d->FieldBox->findText(nameLabel));
+        d->ValueBox->setEditText(QStringLiteral("петр"));
+        d->FindBtn->click();
+    });
+    form.AFind->trigger();
+    QCOMPARE(caption, QStringLiteral("Поиск"));
+    QCOMPARE(dm.Client.fieldByName(QStringLiteral("NAME"))->asString(), QStringLiteral("Петров"));
+    form.updateActions();
+    QVERIFY(form.AFindNext->isEnabled());
+    QStringList texts;
+    answerBoxes({QMessageBox::Ok}, &texts);
+    form.AFindNext->trigger();
+    QCOMPARE(texts.size(), 1);
+    QVERIFY2(texts.constFirst().startsWith(QStringLiteral("Подстрока \"петр\" в поле")),
+             qPrintable(texts.constFirst()));
+    QCOMPARE(dm.Client.fieldByName(QStringLiteral("NAME"))->asString(), QStringLiteral("Петров"));
+}
+
+void TestMainForm::shouldPreviewTheActiveWindowsGrid()
+{
+    auto session = connected();
+    QVERIFY(session);
+    TMainForm &form = *session->mainForm();
+    TDM1 &dm = *session->dataModule();
+    auto *window = new JournalWindow(&dm.Operation, QStringLiteral("FormOpers"), "Операции");
+    form.AddChild(window);
+    QTRY_COMPARE(form.activeChild(), window);
+    form.updateActions();
+    QVERIFY(form.APrintGrid->isEnabled());
+    QVERIFY(dm.Operation.recordCount() > 1);
+    dm.Operation.first();
+    dm.Operation.next();
+    const int recNo = dm.Operation.recNo();
+
+    QString title;
+    QStringList texts;
+    QTimer::singleShot(0, [&] {
+        TrNewQRPreview *preview = TrNewQRPreview::existing();
+        if (!preview)
+            return;
+        PreviewReport *report = preview->currentReport();
+        QTRY_VERIFY(report && report->isFinished());
+        title = report->title();
+        for (const report::TextItem *t : report->prepared()->page(0)->textItems())
+            texts << t->text;
+        preview->close();
+    });
+    form.APrintGrid->trigger();
+    QCOMPARE(title, QStringLiteral("Операции"));
+    QVERIFY2(texts.count(QStringLiteral("Операции")) == 2, qPrintable(texts.join('|')));
+    QCOMPARE(dm.Operation.recNo(), recNo);
+    QTRY_VERIFY(!TrNewQRPreview::existing());
 }
 
 void TestMainForm::shouldBringOpenWindowBackInsteadOfOpeningAnother()

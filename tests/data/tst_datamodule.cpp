@@ -456,5 +456,5 @@ void tst_datamodule::shouldBuildDateFiltersOfWorkingDay()
     QCOMPARE(dm.Price.recordCount(), 0);
 }
 
-QTEST_MAIN(tst_datamodule)
+QTEST_GUILESS_MAIN(tst_datamodule)
 #include "tst_datamodule.moc"

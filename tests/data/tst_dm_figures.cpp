@@ -260,5 +260,5 @@ void tst_dm_figures::shouldComputeReceiptLinesForPrinting()
     Q_UNUSED(g);
 }
 
-QTEST_MAIN(tst_dm_figures)
+QTEST_GUILESS_MAIN(tst_dm_figures)
 #include "tst_dm_figures.moc"

@@ -758,5 +758,5 @@ void tst_dm_rules::shouldClearTotalsWhenCurrentReceiptChanges()
     QVERIFY(!bed.clientWindow.totalsShown);
 }
 
-QTEST_MAIN(tst_dm_rules)
+QTEST_GUILESS_MAIN(tst_dm_rules)
 #include "tst_dm_rules.moc"

@@ -7,6 +7,7 @@
 #include "db/DBVersion.h"
 #include "db/DatabaseAliases.h"
 #include "db/DefaultAlias.h"
+#include "db/LoginValues.h"
 #include "fixtures/TempDatabase.h"
 #include "platform/errors/EAnyError.h"
 #include "platform/sql/Database.h"
@@ -33,6 +34,8 @@ private slots:
     void shouldPreferUserAliasOverSystemWideOne();
     void shouldAppendAliasKeepingTheFileText();
 
+    void shouldRememberDefaultLoginOnFirstStartOnly_data();
+    void shouldRememberDefaultLoginOnFirstStartOnly();
     void shouldEnsureDefaultAlias_data();
     void shouldEnsureDefaultAlias();
     void shouldNotRecreateAnExistingDefaultDatabase();
@@ -206,6 +209,41 @@ void TestDb::shouldAppendAliasKeepingTheFileText()
     QVERIFY(back);
     QCOMPARE(back->paramLines(),
              (QStringList{"SERVER NAME=host/3051:/data/новая.fdb", "USER NAME=CLERK"}));
+}
+
+void TestDb::shouldRememberDefaultLoginOnFirstStartOnly_data()
+{
+    QTest::addColumn<bool>("aliasesBefore");
+    QTest::addColumn<bool>("loginBefore");
+    QTest::addColumn<QString>("alias");
+    QTest::addColumn<QString>("user");
+    QTest::newRow("first start: the default alias and its user") << false << false << "Mercat"
+                                                                 << "SYSDBA";
+    QTest::newRow("aliases of the user's: nothing remembered") << true << false << ""
+                                                               << "";
+    QTest::newRow("a login remembered already: kept") << false << true << "Другая"
+                                                      << "ANNA";
+}
+
+void TestDb::shouldRememberDefaultLoginOnFirstStartOnly()
+{
+    QFETCH(bool, aliasesBefore);
+    QFETCH(bool, loginBefore);
+    QFETCH(QString, alias);
+    QFETCH(QString, user);
+    const QString key = QStringLiteral("Software\\MercatTest\\Mercat");
+    if (aliasesBefore)
+        m_env->writeUserAliases(DbTestEnv::aliasText("Магазин", "INTRBASE", "/nowhere/shop.fdb"));
+    if (loginBefore)
+        WriteLoginValues(key, QStringLiteral("Другая"), QStringLiteral("ANNA"));
+
+    EnsureDefaultLogin(key);
+
+    QString remembered;
+    QString rememberedUser;
+    QCOMPARE(ReadLoginValues(key, remembered, rememberedUser), aliasesBefore ? false : true);
+    QCOMPARE(remembered, alias);
+    QCOMPARE(rememberedUser, user);
 }
 
 void TestDb::shouldEnsureDefaultAlias_data()

@@ -252,9 +252,8 @@ void TestMovingDialog::shouldEditExistingSaleAsPositiveQuantity()
     QVERIFY(moving.locate(QStringLiteral("MOVID"), id));
     QCOMPARE(moving.fieldByName(QStringLiteral("AMOUNT"))->asFloat(), -3.0);
     QVariant written;
-    moving.events.beforePost = [&written](ds::Dataset &d) {
-        written = d.fieldByName(QStringLiteral("AMOUNT"))->value();
-    };
+    const ds::ListenerToken watch = moving.events.beforePost.add(
+        [&written](ds::Dataset &d) { written = d.fieldByName(QStringLiteral("AMOUNT"))->value(); });
     QString shown;
     QString caption;
     bool priceOpen = true;
@@ -265,7 +264,7 @@ void TestMovingDialog::shouldEditExistingSaleAsPositiveQuantity()
         dlg->BitBtn1->click();
     });
     moving.edit();
-    moving.events.beforePost = nullptr;
+    moving.events.beforePost.remove(watch);
     QCOMPARE(caption, QStringLiteral("Движение товара"));
     QCOMPARE(shown, QStringLiteral("3"));
     QVERIFY(!priceOpen);

@@ -81,7 +81,7 @@ void enter(const QString &situation, ds::Dataset &d, ds::DataSource &src)
         src.setEnabled(false);
     } else if (situation.startsWith("empty")) {
         if (situation.endsWith("dialog"))
-            d.events.afterEdit = [](ds::Dataset &) {};
+            d.events.afterEdit.add([](ds::Dataset &) {});
         d.setFilter(QStringLiteral("ID = 99"));
         d.setFiltered(true);
     } else if (situation == "at first") {
@@ -96,7 +96,7 @@ void enter(const QString &situation, ds::Dataset &d, ds::DataSource &src)
         d.setReadOnly(true); // tells nobody: the move after it does
         d.next();
     } else if (situation == "middle with record dialog") {
-        d.events.afterEdit = [](ds::Dataset &) {};
+        d.events.afterEdit.add([](ds::Dataset &) {});
         d.next();
     } else if (situation.startsWith("editing")) {
         d.next();
@@ -365,12 +365,12 @@ void TestDataActions::shouldRefreshThroughReopenWhenRefreshFails()
     d->next();
     m_db->exec(QStringLiteral("UPDATE UI_ITEM SET NAME = 'Борис Львович' WHERE ID = 2;"));
     int failures = 0;
-    d->events.beforeRefresh = [&](ds::Dataset &) {
+    d->events.beforeRefresh.add([&](ds::Dataset &) {
         ++failures;
         throw std::runtime_error("refresh refused");
-    };
+    });
     int opens = 0;
-    d->events.afterOpen = [&](ds::Dataset &) { ++opens; };
+    d->events.afterOpen.add([&](ds::Dataset &) { ++opens; });
 
     QVERIFY(DataSetAction(d.get(), nullptr, tbaRefresh));
     QCOMPARE(failures, 1);
@@ -418,9 +418,9 @@ void TestDataActions::shouldRunAfterActionOnlyWhenDone()
     QCOMPARE(calls, QStringList({"before"}));
     // With one the dialog opens in view mode: the handler runs in browse state.
     calls.clear();
-    d->events.afterEdit = [&](ds::Dataset &ds) {
+    d->events.afterEdit.add([&](ds::Dataset &ds) {
         calls << (ds.state() == ds::DatasetState::Browse ? "dialog in view mode" : "editing");
-    };
+    });
     QVERIFY(view.execute());
     QCOMPARE(calls, QStringList({"before", "dialog in view mode", "after"}));
     // A custom action never runs its after-action.

@@ -22,6 +22,8 @@
 #include "platform/dataset/DatasetModel.h"
 #include "platform/dataset/Field.h"
 #include "platform/resources/ResourceLibrary.h"
+#include "reports/GridPrinting.h"
+#include "reports/TQRDBGridReport.h"
 #include "tests/app/ProgramRecordDialogs.h"
 #include "tests/data/ModuleTestBed.h"
 #include "tests/db/DbTestEnv.h"
@@ -68,6 +70,7 @@ private slots:
     void cleanup();
 
     void shouldStartWithNoSectionAndInsertDisabled();
+    void shouldPrintItsGridWithTenMillimetreMargins();
     void shouldShowChosenTableInGrid_data();
     void shouldShowChosenTableInGrid();
 
@@ -152,6 +155,23 @@ TFormDBBlank *TestDict::makeDialog(const QString &name, ds::Dataset *dataset)
 }
 
 // ---- the dictionaries window
+
+void TestDict::shouldPrintItsGridWithTenMillimetreMargins()
+{
+    TMainFormMDI frame;
+    InstallGridPrinting(&frame);
+    frame.show();
+    TFormMDI *window = CreateFormDict(&frame, m_bed->dm());
+    frame.AddChild(window);
+    QTRY_COMPARE(frame.activeChild(), window);
+    auto *report = qobject_cast<TQRDBGridReport *>(window->QRDBGridReport1);
+    QVERIFY(report);
+    QCOMPARE(frame.ActiveGridReport(), report);
+    QCOMPARE(report->dbGrid(), window->DBGrid1);
+    QCOMPARE(report->reportTitle(), QStringLiteral("Справочники"));
+    QCOMPARE(report->Page.marginsMm, QMarginsF(10, 10, 10, 10));
+    TFormMDI::setGridReportFactory({});
+}
 
 void TestDict::shouldStartWithNoSectionAndInsertDisabled()
 {

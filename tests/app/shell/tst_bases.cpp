@@ -24,6 +24,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -131,6 +132,7 @@ private slots:
     void shouldFindChildByNameAndBringItBack();
     void shouldCloseChildrenBeforeTheFrame();
     void shouldListAndArrangeOpenWindows();
+    void shouldReopenWindowsWhereTheyWereLeft();
 
     void shouldCloseParameterDialogByItsButtons_data();
     void shouldCloseParameterDialogByItsButtons();
@@ -145,6 +147,53 @@ private:
     std::unique_ptr<ds::SqlTable> m_records;
     std::unique_ptr<ds::SqlTable> m_other;
 };
+
+void TestBases::shouldReopenWindowsWhereTheyWereLeft()
+{
+    ds::SqlTable *t = table(QStringLiteral("T_REC"));
+    {
+        TMainFormMDI frame;
+        frame.show();
+        frame.resize(700, 500);
+        auto *window = new ListWindow(t, QStringLiteral("FormPlaced"));
+        frame.AddChild(window);
+        window->setGeometry(25, 35, 400, 250);
+        QPointer<QMdiSubWindow> gone(window);
+        window->close();
+        QTRY_VERIFY(!gone);
+        // Reopened in the same frame.
+        window = new ListWindow(t, QStringLiteral("FormPlaced"));
+        frame.AddChild(window);
+        QCOMPARE(window->geometry(), QRect(25, 35, 400, 250));
+        window->setGeometry(40, 30, 420, 260);
+        frame.close();
+    }
+    // A new frame: the frame's size and the child window's place come back.
+    TMainFormMDI frame;
+    frame.show();
+    QCOMPARE(frame.size(), QSize(700, 500));
+    auto *window = new ListWindow(t, QStringLiteral("FormPlaced"));
+    frame.AddChild(window);
+    QCOMPARE(window->geometry(), QRect(40, 30, 420, 260));
+
+    // A dialog as well.
+    auto open = [] {
+        auto *dialog = new TFormAction(nullptr, QStringLiteral("Параметры"));
+        dialog->setObjectName(QStringLiteral("FormPlacedAction"));
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+        return dialog;
+    };
+    TFormAction *dialog = open();
+    dialog->resize(dialog->size() + QSize(40, 30));
+    const QSize wanted = dialog->size();
+    const QPoint at = dialog->frameGeometry().topLeft();
+    dialog->close();
+    dialog = open();
+    QCOMPARE(dialog->size(), wanted);
+    QCOMPARE(dialog->frameGeometry().topLeft(), at);
+    dialog->close();
+}
 
 void TestBases::initTestCase()
 {
@@ -487,7 +536,7 @@ void TestBases::shouldChoosePopupDefault()
     QFETCH(QString, expected);
     ds::SqlTable *t = table(tableName, readOnly);
     if (afterEdit)
-        t->events.afterEdit = [](ds::Dataset &) {};
+        t->events.afterEdit.add([](ds::Dataset &) {});
     TMainFormMDI frame;
     frame.show();
     auto *window = new ListWindow(t);
@@ -530,10 +579,10 @@ void TestBases::shouldRunFirstEnabledCommandOnDoubleClick()
     ds::SqlTable *t = table(tableName, readOnly);
     QString saw;
     if (afterEdit)
-        t->events.afterEdit = [&saw](ds::Dataset &d) {
+        t->events.afterEdit.add([&saw](ds::Dataset &d) {
             saw = d.state() == ds::DatasetState::Browse ? QStringLiteral("browse")
                                                         : QStringLiteral("editing");
-        };
+        });
     TMainFormMDI frame;
     frame.show();
     auto *window = new ListWindow(t);

@@ -13,25 +13,25 @@ inline void recordEvents(ds::Dataset &d, QStringList &log)
     auto hook = [&log](const char *name) {
         return [&log, name](ds::Dataset &) { log << QString::fromLatin1(name); };
     };
-    d.events.beforeOpen = hook("beforeOpen");
-    d.events.afterOpen = hook("afterOpen");
-    d.events.beforeClose = hook("beforeClose");
-    d.events.afterClose = hook("afterClose");
-    d.events.onNewRecord = hook("onNewRecord");
-    d.events.beforeInsert = hook("beforeInsert");
-    d.events.afterInsert = hook("afterInsert");
-    d.events.beforeEdit = hook("beforeEdit");
-    d.events.afterEdit = hook("afterEdit");
-    d.events.beforePost = hook("beforePost");
-    d.events.afterPost = hook("afterPost");
-    d.events.beforeCancel = hook("beforeCancel");
-    d.events.afterCancel = hook("afterCancel");
-    d.events.beforeDelete = hook("beforeDelete");
-    d.events.afterDelete = hook("afterDelete");
-    d.events.beforeScroll = hook("beforeScroll");
-    d.events.afterScroll = hook("afterScroll");
-    d.events.beforeRefresh = hook("beforeRefresh");
-    d.events.afterRefresh = hook("afterRefresh");
+    d.events.beforeOpen.add(hook("beforeOpen"));
+    d.events.afterOpen.add(hook("afterOpen"));
+    d.events.beforeClose.add(hook("beforeClose"));
+    d.events.afterClose.add(hook("afterClose"));
+    d.events.onNewRecord.add(hook("onNewRecord"));
+    d.events.beforeInsert.add(hook("beforeInsert"));
+    d.events.afterInsert.add(hook("afterInsert"));
+    d.events.beforeEdit.add(hook("beforeEdit"));
+    d.events.afterEdit.add(hook("afterEdit"));
+    d.events.beforePost.add(hook("beforePost"));
+    d.events.afterPost.add(hook("afterPost"));
+    d.events.beforeCancel.add(hook("beforeCancel"));
+    d.events.afterCancel.add(hook("afterCancel"));
+    d.events.beforeDelete.add(hook("beforeDelete"));
+    d.events.afterDelete.add(hook("afterDelete"));
+    d.events.beforeScroll.add(hook("beforeScroll"));
+    d.events.afterScroll.add(hook("afterScroll"));
+    d.events.beforeRefresh.add(hook("beforeRefresh"));
+    d.events.afterRefresh.add(hook("afterRefresh"));
 }
 
 class RecordingLink : public ds::DataLink

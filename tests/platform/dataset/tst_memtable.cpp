@@ -56,6 +56,38 @@ QList<int> ids(Dataset &d)
 
 using Op = std::function<void(Dataset &)>;
 
+// Nothing replaces the listeners of an event: an event takes no function by assignment.
+static_assert(!std::is_assignable_v<DatasetEvents::Event &, DatasetEvents::Event::Function>);
+static_assert(!std::is_assignable_v<DatasetEvents::Event &, std::nullptr_t>);
+static_assert(!std::is_assignable_v<decltype(DataSource::onDataChange) &,
+                                    std::function<void(DataSource &, Field *)>>);
+
+DatasetEvents::Event &eventNamed(Dataset &d, const QString &name)
+{
+    static const QHash<QString, DatasetEvents::Event DatasetEvents::*> events{
+        {"beforeInsert", &DatasetEvents::beforeInsert},
+        {"onNewRecord", &DatasetEvents::onNewRecord},
+        {"afterInsert", &DatasetEvents::afterInsert},
+        {"beforeEdit", &DatasetEvents::beforeEdit},
+        {"beforePost", &DatasetEvents::beforePost},
+        {"afterPost", &DatasetEvents::afterPost},
+        {"beforeCancel", &DatasetEvents::beforeCancel},
+        {"beforeDelete", &DatasetEvents::beforeDelete},
+        {"afterDelete", &DatasetEvents::afterDelete},
+        {"beforeScroll", &DatasetEvents::beforeScroll},
+        {"afterScroll", &DatasetEvents::afterScroll},
+        {"afterOpen", &DatasetEvents::afterOpen},
+    };
+    Q_ASSERT(events.contains(name));
+    return d.events.*events.value(name);
+}
+
+// A listener that writes its name into the log.
+DatasetEvents::Event::Function logAs(QStringList &log, const QString &name)
+{
+    return [&log, name](Dataset &) { log << name; };
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Op)
@@ -69,6 +101,12 @@ private slots:
     void shouldFireEventsInClassicOrder();
     void shouldLeaveStateAsItWasWhenBeforeEventAborts_data();
     void shouldLeaveStateAsItWasWhenBeforeEventAborts();
+    void shouldCallEveryListenerOfAnEventInTheOrderAdded_data();
+    void shouldCallEveryListenerOfAnEventInTheOrderAdded();
+    void shouldNotCallARemovedListener();
+    void shouldStopListenersAndCancelWhenABeforeListenerThrows_data();
+    void shouldStopListenersAndCancelWhenABeforeListenerThrows();
+    void shouldTellEveryDataSourceListenerInOrder();
     void shouldRefusePostWithoutRequiredField();
     void shouldReportBofAndEofWhileMoving();
     void shouldOrderByIndexFieldNamesKeepingCurrentRecord();
@@ -205,23 +243,145 @@ void TestMemTable::shouldLeaveStateAsItWasWhenBeforeEventAborts()
     prepare(*t);
     const auto abort = [](Dataset &) { Abort(); };
     if (event == "beforeInsert")
-        t->events.beforeInsert = abort;
+        t->events.beforeInsert.add(abort);
     else if (event == "onNewRecord")
-        t->events.onNewRecord = abort;
+        t->events.onNewRecord.add(abort);
     else if (event == "beforeEdit")
-        t->events.beforeEdit = abort;
+        t->events.beforeEdit.add(abort);
     else if (event == "beforePost")
-        t->events.beforePost = abort;
+        t->events.beforePost.add(abort);
     else if (event == "beforeCancel")
-        t->events.beforeCancel = abort;
+        t->events.beforeCancel.add(abort);
     else if (event == "beforeDelete")
-        t->events.beforeDelete = abort;
+        t->events.beforeDelete.add(abort);
     else if (event == "beforeScroll")
-        t->events.beforeScroll = abort;
+        t->events.beforeScroll.add(abort);
     QVERIFY_THROWS_EXCEPTION(AbortError, op(*t));
     QCOMPARE(int(t->state()), state);
     QCOMPARE(t->bufferCount(), rows);
     QCOMPARE(t->fieldByName("ID")->asInteger(), currentId);
+}
+
+void TestMemTable::shouldCallEveryListenerOfAnEventInTheOrderAdded_data()
+{
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<Op>("prepare");
+    QTest::addColumn<Op>("op");
+    const Op none = [](Dataset &) {};
+    const Op editIt = [](Dataset &d) {
+        d.edit();
+        d.fieldByName("PRICE")->setValue(1.0);
+    };
+    const Op post = [](Dataset &d) { d.post(); };
+    QTest::newRow("afterOpen") << "afterOpen" << Op([](Dataset &d) { d.close(); })
+                               << Op([](Dataset &d) { d.open(); });
+    QTest::newRow("onNewRecord") << "onNewRecord" << none << Op([](Dataset &d) { d.insert(); });
+    QTest::newRow("afterInsert") << "afterInsert" << none << Op([](Dataset &d) { d.insert(); });
+    QTest::newRow("beforePost") << "beforePost" << editIt << post;
+    QTest::newRow("afterPost") << "afterPost" << editIt << post;
+    QTest::newRow("afterDelete") << "afterDelete" << none
+                                 << Op([](Dataset &d) { d.deleteRecord(); });
+    QTest::newRow("afterScroll") << "afterScroll" << none << Op([](Dataset &d) { d.next(); });
+}
+
+void TestMemTable::shouldCallEveryListenerOfAnEventInTheOrderAdded()
+{
+    QFETCH(QString, event);
+    QFETCH(Op, prepare);
+    QFETCH(Op, op);
+    auto t = makeGoods(threeGoods());
+    prepare(*t);
+    QStringList log;
+    // The first stands for a rule of the data module, the others for whoever listens later.
+    eventNamed(*t, event).add(logAs(log, "rule"));
+    eventNamed(*t, event).add(logAs(log, "refresh"));
+    eventNamed(*t, event).add(logAs(log, "test"));
+    QCOMPARE(eventNamed(*t, event).size(), 3);
+    op(*t);
+    QCOMPARE(log, (QStringList{"rule", "refresh", "test"}));
+}
+
+void TestMemTable::shouldNotCallARemovedListener()
+{
+    auto t = makeGoods(threeGoods());
+    QStringList log;
+    DatasetEvents::Event &scrolled = t->events.afterScroll;
+    scrolled.add(logAs(log, "first"));
+    const ListenerToken second = scrolled.add(logAs(log, "second"));
+    scrolled.add(logAs(log, "third"));
+    QVERIFY(scrolled.remove(second));
+    t->next();
+    QCOMPARE(log, (QStringList{"first", "third"}));
+    QVERIFY(!scrolled.remove(second));
+    QVERIFY(!t->events.afterPost.remove(second));
+    QVERIFY(!scrolled.remove(ListenerToken()));
+
+    // A listener may take itself away while the event runs, and add another that is heard
+    // from the next time on; those after it are still called.
+    log.clear();
+    ListenerToken once;
+    once = scrolled.add([&](Dataset &) {
+        log << "once";
+        scrolled.remove(once);
+        scrolled.add(logAs(log, "added"));
+    });
+    t->next();
+    QCOMPARE(log, (QStringList{"first", "third", "once"}));
+    log.clear();
+    t->prior();
+    QCOMPARE(log, (QStringList{"first", "third", "added"}));
+    QCOMPARE(scrolled.size(), 3);
+}
+
+void TestMemTable::shouldStopListenersAndCancelWhenABeforeListenerThrows_data()
+{
+    shouldLeaveStateAsItWasWhenBeforeEventAborts_data();
+}
+
+void TestMemTable::shouldStopListenersAndCancelWhenABeforeListenerThrows()
+{
+    QFETCH(QString, event);
+    QFETCH(Op, prepare);
+    QFETCH(Op, op);
+    QFETCH(int, state);
+    QFETCH(int, rows);
+    QFETCH(int, currentId);
+    auto t = makeGoods(threeGoods());
+    t->next(); // on ID 2
+    prepare(*t);
+    QStringList log;
+    eventNamed(*t, event).add(logAs(log, "first"));
+    eventNamed(*t, event).add([&log](Dataset &) {
+        log << "refusing";
+        Abort();
+    });
+    eventNamed(*t, event).add(logAs(log, "after"));
+    QVERIFY_THROWS_EXCEPTION(AbortError, op(*t));
+    QCOMPARE(log, (QStringList{"first", "refusing"}));
+    QCOMPARE(int(t->state()), state);
+    QCOMPARE(t->bufferCount(), rows);
+    QCOMPARE(t->fieldByName("ID")->asInteger(), currentId);
+}
+
+void TestMemTable::shouldTellEveryDataSourceListenerInOrder()
+{
+    auto t = makeGoods(threeGoods());
+    DataSource src(t.get());
+    QStringList log;
+    src.onDataChange.add([&](DataSource &, Field *f) { log << "first " + (f ? f->name() : "*"); });
+    const ListenerToken second = src.onDataChange.add(
+        [&](DataSource &, Field *f) { log << "second " + (f ? f->name() : "*"); });
+    src.onStateChange.add([&](DataSource &) { log << "state"; });
+    src.onStateChange.add([&](DataSource &) { log << "state again"; });
+    t->next();
+    t->edit();
+    t->fieldByName("PRICE")->setValue(2.0);
+    QCOMPARE(log, (QStringList{"first *", "second *", "state", "state again", "first *", "second *",
+                               "first PRICE", "second PRICE"}));
+    log.clear();
+    QVERIFY(src.onDataChange.remove(second));
+    t->cancel();
+    QCOMPARE(log, (QStringList{"first *", "state", "state again"}));
 }
 
 void TestMemTable::shouldRefusePostWithoutRequiredField()
@@ -439,7 +599,7 @@ void TestMemTable::shouldFollowMasterRecord()
     goods.open();
     goods.loadRows({{1, 2, "б"}, {2, 1, "в"}, {1, 1, "а"}, {2, 2, "г"}});
     QStringList log;
-    goods.events.afterScroll = [&log](Dataset &d) { log << d.fieldByName("NAME")->asString(); };
+    goods.events.afterScroll.add([&log](Dataset &d) { log << d.fieldByName("NAME")->asString(); });
     goods.setMasterSource(&dsClients);
     goods.setMasterFields("ID");
     QCOMPARE(goods.recordCount(), 2);
@@ -526,7 +686,7 @@ void TestMemTable::shouldComputeCalculatedFieldsForEveryRow()
                   .size = 40}});
     int calls = 0;
     QString failure;
-    t.events.onCalcFields = [&](Dataset &d) {
+    t.events.onCalcFields.add([&](Dataset &d) {
         ++calls;
         d.fieldByName("NumName")->setValue(d.fieldByName("NUM")->asString() + ". " +
                                            d.fieldByName("NAME")->asString());
@@ -535,7 +695,7 @@ void TestMemTable::shouldComputeCalculatedFieldsForEveryRow()
             failure = "a data field was written while computing";
         } catch (const DatabaseError &) {
         }
-    };
+    });
     t.open();
     t.loadRows({{5, "Чашка"}, {6, "Блюдце"}});
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
@@ -588,7 +748,7 @@ void TestMemTable::shouldTellLinksAboutInsertedAndRemovedRows()
     DataSource src(t.get());
     RecordingLink link;
     int dataChanges = 0;
-    src.onDataChange = [&](DataSource &, Field *) { ++dataChanges; };
+    src.onDataChange.add([&](DataSource &, Field *) { ++dataChanges; });
     link.setDataSource(&src);
     QCOMPARE(link.log, QStringList{"active"});
     link.log.clear();
@@ -656,9 +816,9 @@ void TestMemTable::shouldLetControlsWriteTheirValuesBeforePost()
     auto t = makeGoods(threeGoods());
     DataSource src(t.get());
     QStringList states;
-    src.onStateChange = [&](DataSource &s) { states << QString::number(int(s.state())); };
+    src.onStateChange.add([&](DataSource &s) { states << QString::number(int(s.state())); });
     int updates = 0;
-    src.onUpdateData = [&](DataSource &) { ++updates; };
+    src.onUpdateData.add([&](DataSource &) { ++updates; });
     PendingEditLink control;
     control.setDataSource(&src);
     t->insert();

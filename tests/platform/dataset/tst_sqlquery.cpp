@@ -125,10 +125,10 @@ void TestSqlQuery::shouldCloneOrderAndRowsOfSourceAsTheyWereAtOpen()
                     .kind = FieldKind::Calculated,
                     .type = FieldType::String,
                     .size = 80}});
-    all.events.onCalcFields = [](Dataset &d) {
+    all.events.onCalcFields.add([](Dataset &d) {
         d.fieldByName("NumName")->setValue(d.fieldByName("CLIENTNUMBER")->asString() + ". " +
                                            d.fieldByName("NAME")->asString());
-    };
+    });
     all.open();
     QCOMPARE(all.tableName(), QStringLiteral("GOOD"));
     QCOMPARE(all.indexFieldNames(), QStringLiteral("CLIENT;CLIENTNUMBER"));
@@ -331,7 +331,7 @@ void TestSqlQuery::shouldSetTableFilterOnlyWhenTextDiffers()
         good.setOnFilterRecord(
             [](Dataset &d) { return d.fieldByName("GOODID")->asInteger() != 1; });
     int reads = 0;
-    good.events.afterScroll = [&](Dataset &) { ++reads; };
+    good.events.afterScroll.add([&](Dataset &) { ++reads; });
     SetTableFilter(good, text);
     QCOMPARE(good.filter(), text == before ? before : text);
     QCOMPARE(good.isFiltered(), filtered);

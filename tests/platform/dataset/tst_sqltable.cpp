@@ -644,9 +644,8 @@ void TestSqlTable::shouldFilterOnCalculatedFieldAfterSql()
     t->addFields({{.name = "ID"},
                   {.name = "GRP"},
                   {.name = "Twice", .kind = FieldKind::Calculated, .type = FieldType::Integer}});
-    t->events.onCalcFields = [](Dataset &d) {
-        d.fieldByName("Twice")->setValue(d.fieldByName("ID")->asInteger() * 2);
-    };
+    t->events.onCalcFields.add(
+        [](Dataset &d) { d.fieldByName("Twice")->setValue(d.fieldByName("ID")->asInteger() * 2); });
     t->setFilter("(GRP=1)AND(Twice<60)");
     t->setFiltered(true);
     t->open();
@@ -740,12 +739,12 @@ void TestSqlTable::shouldComputeDeferredFieldsOfRowsLookedAtOnly()
     t.addFields({{.name = "ID"},
                  {.name = "NAME"},
                  {.name = "Figure", .kind = FieldKind::Calculated, .type = FieldType::Integer}});
-    t.events.onCalcFields = [&](Dataset &d) {
+    t.events.onCalcFields.add([&](Dataset &d) {
         ++calls;
         state.setParam("G", d.fieldByName("ID")->value());
         state.execProc();
         d.fieldByName("Figure")->setValue(state.param("R"));
-    };
+    });
     t.setDeferCalcFields(true);
     t.open();
     QCOMPARE(calls, 0);
@@ -825,12 +824,12 @@ void TestSqlTable::shouldComputeFieldsThroughProcedureForEveryRowRead()
     t.addFields({{.name = "ID"},
                  {.name = "NAME"},
                  {.name = "Figure", .kind = FieldKind::Calculated, .type = FieldType::Integer}});
-    t.events.onCalcFields = [&](Dataset &d) {
+    t.events.onCalcFields.add([&](Dataset &d) {
         ++calls;
         state.setParam("G", d.fieldByName("ID")->value());
         state.execProc();
         d.fieldByName("Figure")->setValue(state.param("R"));
-    };
+    });
     t.open();
     QCOMPARE(t.fieldByName("Figure")->asInteger(), 120);
     QCOMPARE(calls, t.pageSize()); // one call per row read, not per row of the table

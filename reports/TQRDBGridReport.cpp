@@ -1,0 +1,281 @@
+#include "reports/TQRDBGridReport.h"
+
+#include "platform/dataset/DataSource.h"
+#include "platform/dataset/Dataset.h"
+#include "platform/dataset/Field.h"
+#include "platform/dataset/MemTable.h"
+#include "reports/PreviewReport.h"
+#include "reports/TrNewQRPreview.h"
+#include "ui/TrDBGrid.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QScreen>
+#include <QSet>
+
+using namespace report;
+
+namespace {
+
+FontSpec specOf(const QFont &font)
+{
+    FontSpec spec;
+    spec.family = FontSpec::standIn(font.family());
+    spec.pointSize = font.pointSizeF() > 0 ? font.pointSizeF() : 10;
+    spec.bold = font.bold();
+    spec.italic = font.italic();
+    spec.underline = font.underline();
+    return spec;
+}
+
+QString cellField(int index)
+{
+    return QStringLiteral("C%1").arg(index);
+}
+
+// The engine's expressions a band's lines may name; other lines print as they are.
+ReportElement expressionLine(const QRectF &rect, const QString &line)
+{
+    const QString name = line.trimmed().toUpper();
+    if (name == QLatin1String("REPORTTITLE"))
+        return ReportElement::systemValue(rect, SystemValue::ReportTitle);
+    if (name == QLatin1String("PAGENUMBER"))
+        return ReportElement::systemValue(rect, SystemValue::PageNumber);
+    if (name == QLatin1String("PAGECOUNT"))
+        return ReportElement::systemValue(rect, SystemValue::PageCount);
+    if (name == QLatin1String("DATE"))
+        return ReportElement::systemValue(rect, SystemValue::Date);
+    if (name == QLatin1String("TIME"))
+        return ReportElement::systemValue(rect, SystemValue::Time);
+    return ReportElement::label(rect, line);
+}
+
+// Restores the data set's record and its controls however the copy ends.
+class CursorKeeper
+{
+public:
+    explicit CursorKeeper(ds::Dataset *dataset) : m_dataset(dataset), m_mark(dataset->bookmark())
+    {
+        m_dataset->disableControls();
+    }
+    ~CursorKeeper()
+    {
+        m_dataset->gotoBookmark(m_mark);
+        m_dataset->enableControls();
+    }
+    CursorKeeper(const CursorKeeper &) = delete;
+    CursorKeeper &operator=(const CursorKeeper &) = delete;
+
+private:
+    ds::Dataset *m_dataset;
+    ds::Bookmark m_mark;
+};
+
+} // namespace
+
+TQRDBGridReport::TQRDBGridReport(QObject *parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("QRDBGridReport1"));
+    for (TrQRBand *b : {&Title, &PageHeader, &ColumnHeader, &Detail, &PageFooter, &Summary})
+        b->setParentFont(true, m_font);
+}
+
+TQRDBGridReport::~TQRDBGridReport() = default;
+
+QObject *TQRDBGridReport::dbGridObject() const
+{
+    return m_grid.data();
+}
+
+void TQRDBGridReport::setDBGridObject(QObject *grid)
+{
+    m_grid = qobject_cast<TrDBGrid *>(grid);
+}
+
+void TQRDBGridReport::setFont(const FontSpec &font)
+{
+    m_font = font;
+    for (TrQRBand *b : {&Title, &PageHeader, &ColumnHeader, &Detail, &PageFooter, &Summary})
+        b->reportFontChanged(font);
+}
+
+double TQRDBGridReport::pixelsToMm(double pixels) const
+{
+    double dpi = 96;
+    if (m_grid)
+        dpi = m_grid->logicalDpiY();
+    else if (QScreen *s = QGuiApplication::primaryScreen())
+        dpi = s->logicalDotsPerInchY();
+    return pixels / (dpi / 25.4);
+}
+
+double TQRDBGridReport::fontHeightMm(const FontSpec &font) const
+{
+    QFont f = font.toFont();
+    const QFontMetricsF metrics(f, m_grid.data());
+    return pixelsToMm(metrics.height());
+}
+
+ReportBand TQRDBGridReport::textBlock(const TrQRBand &band, BandKind kind,
+                                      const QString &firstLine) const
+{
+    QStringList lines;
+    if (!firstLine.isEmpty())
+        lines << firstLine;
+    for (const QString &line : band.Value)
+        if (!line.trimmed().isEmpty())
+            lines << line;
+    ReportBand out(kind, 0);
+    out.colour = band.Color;
+    out.frame = band.Frame;
+    out.font = band.font();
+    const double width = Page.columnWidthMm();
+    const double lineHeight = fontHeightMm(band.font()) + 1;
+    double top = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QRectF rect(0, top, width, lineHeight);
+        // The report's title line of the title band is plain text; the band's own lines are
+        // expressions when asked.
+        const bool expr = band.ValueAsExpr && !(i == 0 && !firstLine.isEmpty());
+        ReportElement e =
+            expr ? expressionLine(rect, lines[i]) : ReportElement::label(rect, lines[i]);
+        e.aligned(band.Alignment | Qt::AlignVCenter);
+        e.wordWrap = false;
+        out.add(std::move(e));
+        top += lineHeight;
+    }
+    out.heightMm = top;
+    out.stretch = false;
+    out.enabled = !lines.isEmpty();
+    return out;
+}
+
+std::unique_ptr<PreviewReport> TQRDBGridReport::build()
+{
+    if (!m_grid || !m_grid->dataSource() || !m_grid->dataSource()->dataset())
+        return nullptr;
+    ds::Dataset *source = m_grid->dataSource()->dataset();
+
+    ReportForm form;
+    form.title = m_title;
+    form.page = Page;
+    form.baseFont = m_font;
+    const double width = Page.columnWidthMm();
+
+    form.pageHeader = textBlock(PageHeader, BandKind::PageHeader);
+    form.titleBand = textBlock(Title, BandKind::Title, m_title);
+
+    const bool horizontal =
+        PrintGridLines == TrGridLines::glHorizontal || PrintGridLines == TrGridLines::glBoth;
+    const bool vertical =
+        PrintGridLines == TrGridLines::glVertical || PrintGridLines == TrGridLines::glBoth;
+
+    const double headerHeight = fontHeightMm(ColumnHeader.font()) + 1.5;
+    form.columnHeader = ReportBand(BandKind::ColumnHeader, headerHeight);
+    form.columnHeader.stretch = false;
+    form.columnHeader.colour = ColumnHeader.Color;
+    form.columnHeader.frame = ColumnHeader.Frame;
+    form.columnHeader.font = ColumnHeader.font();
+    const double detailHeight = fontHeightMm(Detail.font()) + 1;
+    form.detail = ReportBand(BandKind::Detail, detailHeight);
+    form.detail.stretch = AutoStretch;
+    form.detail.colour = Detail.Color;
+    form.detail.frame = Detail.Frame;
+    form.detail.font = Detail.font();
+
+    // The columns that fit from the left margin; the first one that would pass the right
+    // edge ends the printout's columns.
+    struct Printed
+    {
+        TrDBGridColumn column;
+        ds::Field *field;
+    };
+    QList<Printed> printed;
+    double x = 0;
+    const QFont titleFont = m_grid->titleFont();
+    for (const TrDBGridColumn &column : m_grid->columns()) {
+        const double w = pixelsToMm(column.width);
+        if (x + w > width + 1e-6)
+            break;
+        const int index = int(printed.size());
+        FrameLines headerLines;
+        FrameLines cellLines;
+        headerLines.top = headerLines.bottom = horizontal;
+        cellLines.bottom = horizontal;
+        headerLines.right = cellLines.right = vertical;
+        headerLines.left = cellLines.left = vertical && index == 0;
+        const Qt::Alignment align =
+            (column.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
+
+        ReportElement header = ReportElement::label({x, 0, w, headerHeight}, column.title);
+        header.aligned(align).framed(headerLines);
+        if (UseGridSettings)
+            header.withFont(specOf(titleFont));
+        form.columnHeader.add(std::move(header));
+
+        ReportElement cell = ReportElement::field({x, 0, w, detailHeight}, cellField(index));
+        cell.aligned(align).framed(cellLines);
+        if (UseGridSettings)
+            cell.withFont(specOf(column.font));
+        if (AutoStretch)
+            cell.wrapping(true);
+        cell.toBandBottom();
+        form.detail.add(std::move(cell));
+
+        printed.append({column, source->findField(column.fieldName)});
+        x += w;
+    }
+
+    // The page footer's lines, then the moment the report was made at the right below them.
+    form.pageFooter = textBlock(PageFooter, BandKind::PageFooter);
+    const double footerLine = fontHeightMm(PageFooter.font()) + 1;
+    form.pageFooter.add(ReportElement::systemValue({0, form.pageFooter.heightMm, width, footerLine},
+                                                   SystemValue::DateTime)
+                            .aligned(Qt::AlignRight | Qt::AlignVCenter));
+    form.pageFooter.heightMm += footerLine;
+    form.pageFooter.enabled = true;
+    form.summary = textBlock(Summary, BandKind::Summary);
+
+    // The rows as the grid shows them, read into a copy: the report walks the copy while the
+    // window's cursor stays on its record.
+    auto *rows = new ds::MemTable;
+    // A row number keeps a table of no printable column a table of the grid's rows.
+    rows->addField({.name = QStringLiteral("ROWNO"), .type = ds::FieldType::Integer});
+    for (int i = 0; i < printed.size(); ++i)
+        rows->addField({.name = cellField(i), .type = ds::FieldType::String, .size = 4000});
+    rows->open();
+    QList<QVariantList> data;
+    QSet<int> selected;
+    if (SelectedRecordsOnly && m_grid->selectionModel())
+        for (const QModelIndex &index : m_grid->selectionModel()->selectedRows())
+            selected.insert(index.row());
+    if (source->isActive()) {
+        CursorKeeper keep(source);
+        int rowIndex = 0;
+        for (source->first(); !source->eof(); source->next(), ++rowIndex) {
+            if (SelectedRecordsOnly && !selected.contains(rowIndex))
+                continue;
+            QVariantList values;
+            values.reserve(printed.size() + 1);
+            values << int(data.size() + 1);
+            for (const Printed &p : printed)
+                values << (p.field ? p.field->displayText() : QString());
+            data.append(values);
+        }
+    }
+    rows->loadRows(data);
+
+    if (BeforePrint)
+        BeforePrint(form);
+    auto report = std::make_unique<PreviewReport>(form, rows);
+    rows->setParent(report.get());
+    return report;
+}
+
+void TQRDBGridReport::Preview()
+{
+    const std::unique_ptr<PreviewReport> report = build();
+    if (report)
+        TrNewQRPreview::previewModal(report.get());
+}

@@ -1,0 +1,236 @@
+// The grid printout over a grid on a memory table, read back from the prepared pages: the
+// columns cut at the right margin, the four kinds of grid lines, the title on the first page
+// and in every page header, and the window's cursor left where it was.
+#include "platform/dataset/DataSource.h"
+#include "platform/dataset/MemTable.h"
+#include "platform/report/PreparedReport.h"
+#include "reports/PreviewReport.h"
+#include "reports/TQRDBGridReport.h"
+#include "ui/TrDBGrid.h"
+
+#include <QItemSelectionModel>
+#include <QtTest>
+
+using namespace report;
+
+namespace {
+
+struct GridBed
+{
+    ds::MemTable table;
+    ds::DataSource source;
+    TrDBGrid grid;
+    TQRDBGridReport report;
+
+    explicit GridBed(int rows, const QList<int> &widths = {200, 200, 150})
+    {
+        QList<ds::FieldDef> defs;
+        for (int c = 0; c < 4; ++c)
+            defs.append(
+                {.name = QStringLiteral("F%1").arg(c), .type = ds::FieldType::String, .size = 30});
+        table.addFields(defs);
+        table.open();
+        QList<QVariantList> data;
+        for (int r = 1; r <= rows; ++r)
+            data.append({QStringLiteral("a%1").arg(r), QStringLiteral("b%1").arg(r),
+                         QStringLiteral("c%1").arg(r), QStringLiteral("d%1").arg(r)});
+        table.loadRows(data);
+        source.setDataset(&table);
+        grid.setDataSource(&source);
+        QList<TrDBGridColumn> columns;
+        for (int c = 0; c < widths.size(); ++c) {
+            TrDBGridColumn col;
+            col.fieldName = QStringLiteral("F%1").arg(c);
+            col.title = QStringLiteral("Колонка %1").arg(c + 1);
+            col.width = widths[c];
+            columns.append(col);
+        }
+        grid.setColumns(columns);
+        report.setDBGrid(&grid);
+        report.Page.marginsMm = {10, 10, 10, 10};
+    }
+
+    std::shared_ptr<PreparedReport> prepare()
+    {
+        built = report.build();
+        if (!built)
+            return nullptr;
+        built->prepareNow();
+        return built->prepared();
+    }
+    std::unique_ptr<PreviewReport> built;
+};
+
+QStringList pageTexts(const PreparedReport &report, int page)
+{
+    QStringList out;
+    for (const TextItem *t : report.page(page)->textItems())
+        out << t->resolvedText(report.pageCount());
+    return out;
+}
+
+struct LineCount
+{
+    int vertical = 0;
+    int horizontal = 0;
+};
+
+LineCount linesOf(const PreparedPage &page)
+{
+    LineCount n;
+    for (const PageItem &item : page.items()) {
+        if (const auto *line = std::get_if<LineItem>(&item)) {
+            if (qFuzzyCompare(line->line.x1() + 1, line->line.x2() + 1))
+                ++n.vertical;
+            else if (qFuzzyCompare(line->line.y1() + 1, line->line.y2() + 1))
+                ++n.horizontal;
+        } else if (const auto *rect = std::get_if<RectItem>(&item)) {
+            if (rect->pen.isValid()) {
+                n.vertical += 2;
+                n.horizontal += 2;
+            }
+        }
+    }
+    return n;
+}
+
+} // namespace
+
+class TestGridReport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shouldLeaveOutColumnsFromTheOneCrossingTheRightEdge_data();
+    void shouldLeaveOutColumnsFromTheOneCrossingTheRightEdge();
+    void shouldRuleTheKindOfGridLinesAsked_data();
+    void shouldRuleTheKindOfGridLinesAsked();
+    void shouldHeadEveryPageWithTheWindowsTitle();
+    void shouldLeaveTheGridOnItsRecord();
+    void shouldPrintOnlySelectedRowsWhenAsked();
+    void shouldBuildNothingWithoutAGrid();
+};
+
+void TestGridReport::shouldLeaveOutColumnsFromTheOneCrossingTheRightEdge_data()
+{
+    QTest::addColumn<QList<int>>("widths");
+    QTest::addColumn<int>("printed");
+    // 190 mm between the margins; at the grid's resolution widths are converted to mm.
+    QTest::newRow("all fit") << QList<int>{100, 100, 100} << 3;
+    QTest::newRow("third crosses, fourth would fit") << QList<int>{300, 300, 200, 10} << 2;
+    QTest::newRow("first too wide") << QList<int>{900, 10} << 0;
+}
+
+void TestGridReport::shouldLeaveOutColumnsFromTheOneCrossingTheRightEdge()
+{
+    QFETCH(QList<int>, widths);
+    QFETCH(int, printed);
+    GridBed bed(3, widths);
+    const auto report = bed.prepare();
+    QVERIFY(report);
+    QCOMPARE(report->pageCount(), 1);
+    const QStringList texts = pageTexts(*report, 0);
+    double right = 10;
+    for (int c = 0; c < widths.size(); ++c) {
+        const QString title = QStringLiteral("Колонка %1").arg(c + 1);
+        QCOMPARE(texts.contains(title), c < printed);
+        if (c < printed)
+            right += bed.report.pixelsToMm(widths[c]);
+    }
+    QVERIFY(right <= 200.0 + 1e-6);
+    // No cell reaches beyond the last printed column.
+    for (const TextItem *t : report->page(0)->textItems())
+        if (!t->text.contains(QLatin1Char(':')))
+            QVERIFY2(t->rect.right() <= right + 1e-6, qPrintable(t->text));
+}
+
+void TestGridReport::shouldRuleTheKindOfGridLinesAsked_data()
+{
+    QTest::addColumn<TrGridLines>("kind");
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<bool>("horizontal");
+    QTest::newRow("none") << TrGridLines::glNone << false << false;
+    QTest::newRow("vertical") << TrGridLines::glVertical << true << false;
+    QTest::newRow("horizontal") << TrGridLines::glHorizontal << false << true;
+    QTest::newRow("both") << TrGridLines::glBoth << true << true;
+}
+
+void TestGridReport::shouldRuleTheKindOfGridLinesAsked()
+{
+    QFETCH(TrGridLines, kind);
+    QFETCH(bool, vertical);
+    QFETCH(bool, horizontal);
+    const int rows = 4;
+    GridBed bed(rows);
+    bed.report.PrintGridLines = kind;
+    const auto report = bed.prepare();
+    const LineCount n = linesOf(*report->page(0));
+    // Three columns: between them and at both outer edges, for the header and every row.
+    const int cellsAcross = 3 + 1;
+    QCOMPARE(n.vertical, vertical ? cellsAcross * (rows + 1) : 0);
+    // Above and below the header, below every row.
+    QCOMPARE(n.horizontal, horizontal ? 3 * 2 + 3 * rows : 0);
+}
+
+void TestGridReport::shouldHeadEveryPageWithTheWindowsTitle()
+{
+    GridBed bed(150);
+    bed.report.setProperty("ReportTitle", QStringLiteral("Комитенты"));
+    bed.report.PageHeader.Value = {QStringLiteral("REPORTTITLE")};
+    bed.report.PageHeader.ValueAsExpr = true;
+    const auto report = bed.prepare();
+    QVERIFY(report->pageCount() >= 2);
+    QCOMPARE(report->title(), QStringLiteral("Комитенты"));
+    const QStringList first = pageTexts(*report, 0);
+    QCOMPARE(first.count(QStringLiteral("Комитенты")), 2); // page header and title
+    QCOMPARE(first.first(), QStringLiteral("Комитенты"));
+    for (int p = 1; p < report->pageCount(); ++p)
+        QCOMPARE(pageTexts(*report, p).count(QStringLiteral("Комитенты")), 1);
+    // The columns' captions on every page.
+    QVERIFY(pageTexts(*report, 1).contains(QStringLiteral("Колонка 1")));
+}
+
+void TestGridReport::shouldLeaveTheGridOnItsRecord()
+{
+    GridBed bed(40);
+    bed.table.first();
+    for (int i = 0; i < 16; ++i)
+        bed.table.next();
+    const QString before = bed.table.fieldByName(QStringLiteral("F0"))->asString();
+    const auto report = bed.prepare();
+    QCOMPARE(bed.table.fieldByName(QStringLiteral("F0"))->asString(), before);
+    QCOMPARE(before, QStringLiteral("a17"));
+    // Every row printed, from the first.
+    QVERIFY(pageTexts(*report, 0).contains(QStringLiteral("a1")));
+    QVERIFY(pageTexts(*report, report->pageCount() - 1).contains(QStringLiteral("a40")));
+    // The grid follows the record again.
+    QCOMPARE(bed.grid.currentIndex().row(), bed.table.recNo() - 1);
+}
+
+void TestGridReport::shouldPrintOnlySelectedRowsWhenAsked()
+{
+    GridBed bed(6);
+    bed.grid.setSelectionMode(QAbstractItemView::MultiSelection);
+    for (int row : {1, 4})
+        bed.grid.selectionModel()->select(bed.grid.model()->index(row, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    bed.report.SelectedRecordsOnly = true;
+    const auto report = bed.prepare();
+    const QStringList texts = pageTexts(*report, 0);
+    QVERIFY2(texts.contains(QStringLiteral("a2")), qPrintable(texts.join('|')));
+    QVERIFY(texts.contains(QStringLiteral("a5")));
+    for (const char *other : {"a1", "a3", "a4", "a6"})
+        QVERIFY2(!texts.contains(QString::fromUtf8(other)), other);
+}
+
+void TestGridReport::shouldBuildNothingWithoutAGrid()
+{
+    TQRDBGridReport report;
+    QVERIFY(!report.build());
+    TrDBGrid grid;
+    report.setDBGrid(&grid);
+    QVERIFY(!report.build());
+}
+
+QTEST_MAIN(TestGridReport)
+#include "tst_gridreport.moc"
