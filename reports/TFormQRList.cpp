@@ -1,6 +1,6 @@
 #include "reports/TFormQRList.h"
 
-#include "data/MoneyRound.h"
+#include "data/RoundMoney.h"
 #include "reports/PreviewReport.h"
 #include "reports/TrNewQRPreview.h"
 

@@ -1027,22 +1027,22 @@ void tst_schema::shouldRefuseStockBelowZero_data()
     QTest::addColumn<double>("stock");
     QTest::newRow("sale of one beyond the stock")
         << QStringList{"in 1 3", "sale 2 3", "sale 3 1"}
-        << QStringLiteral("Имеется 0 шт., нельзя списать 1 ") << 0.0;
+        << QStringLiteral("Имеется 0 шт., нельзя списать 1.") << 0.0;
     QTest::newRow("sale of 10 of 3") << QStringList{"in 1 3", "sale 2 10"}
-                                     << QStringLiteral("Имеется 3 шт., нельзя списать 10 ") << 3.0;
+                                     << QStringLiteral("Имеется 3 шт., нельзя списать 10.") << 3.0;
     QTest::newRow("return of 4 of 3") << QStringList{"in 1 3", "return 2 4"}
-                                      << QStringLiteral("Имеется 3 шт., нельзя списать 4 ") << 3.0;
+                                      << QStringLiteral("Имеется 3 шт., нельзя списать 4.") << 3.0;
     QTest::newRow("write-off of 3.5 of 3")
         << QStringList{"in 1 3", "off 2 3.5"}
-        << QStringLiteral("Имеется 3 шт., нельзя списать 3,5 ") << 3.0;
+        << QStringLiteral("Имеется 3 шт., нельзя списать 3,5.") << 3.0;
     QTest::newRow("sale of all of it")
         << QStringList{"in 1 3", "sale 2 1", "sale 2 2"} << QString() << 0.0;
     QTest::newRow("sale before its receipt")
-        << QStringList{"in 5 3", "sale 2 1"} << QStringLiteral("Имеется 0 шт., нельзя списать 1 ")
+        << QStringList{"in 5 3", "sale 2 1"} << QStringLiteral("Имеется 0 шт., нельзя списать 1.")
         << 3.0;
     QTest::newRow("sale from the department without it")
         << QStringList{"in 1 3", "store:sale 2 1"}
-        << QStringLiteral("Имеется 0 шт., нельзя списать 1 ") << 3.0;
+        << QStringLiteral("Имеется 0 шт., нельзя списать 1.") << 3.0;
     QTest::newRow("back-dated receipt lowered below a later sale")
         << QStringList{"in 1 3", "sale 5 2", "amount 1 1"}
         << QStringLiteral("Остаток товара на 05.05.2024 стал бы -1 шт.") << 1.0;
@@ -1056,10 +1056,10 @@ void tst_schema::shouldRefuseStockBelowZero_data()
         << QStringLiteral("Остаток товара на 05.05.2024 стал бы -2 шт.") << 1.0;
     QTest::newRow("sale raised beyond the stock")
         << QStringList{"in 1 3", "sale 5 2", "amount 2 4"}
-        << QStringLiteral("Имеется 3 шт., нельзя списать 4 ") << 1.0;
+        << QStringLiteral("Имеется 3 шт., нельзя списать 4.") << 1.0;
     QTest::newRow("sale moved before its receipt")
         << QStringList{"in 3 3", "sale 5 2", "date 2 2"}
-        << QStringLiteral("Имеется 0 шт., нельзя списать 2 ") << 1.0;
+        << QStringLiteral("Имеется 0 шт., нельзя списать 2.") << 1.0;
     QTest::newRow("sale deleted") << QStringList{"in 1 3", "sale 5 2", "delete 2"} << QString()
                                   << 3.0;
 }
@@ -1160,7 +1160,7 @@ void tst_schema::shouldLetOneOfTwoWorkstationsSellLastUnit()
 
     first.commit();
     const QString refused = sellFromOther();
-    QVERIFY2(refused.contains(QStringLiteral("Имеется 0 шт., нельзя списать 1 ")),
+    QVERIFY2(refused.contains(QStringLiteral("Имеется 0 шт., нельзя списать 1.")),
              qPrintable(refused));
     QCOMPARE(s.value(QStringLiteral("select count(*) from MOVING where GOOD = ? and AMOUNT < 0"),
                      {g.good})

@@ -1,7 +1,7 @@
 // The list report base over memory tables, read back from the prepared pages' text runs: the
 // title block, the page header from page 2, the footer's shop name from page 2, no pages for
 // no rows, and money rounded to the kopeck so that the printed total is the sum of the lines.
-#include "data/MoneyRound.h"
+#include "data/RoundMoney.h"
 #include "platform/dataset/MemTable.h"
 #include "platform/report/PreparedReport.h"
 #include "reports/PreviewReport.h"
