@@ -1,8 +1,10 @@
 #include "db/DBFunctions.h"
 
 #include "platform/sql/Database.h"
+#include "platform/sql/SqlError.h"
 #include "platform/sql/Statement.h"
 #include "platform/sql/Transaction.h"
+#include "platform/sql/WriteTransaction.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -17,6 +19,17 @@ QString operatingSystemUser()
     if (name.isEmpty())
         name = qEnvironmentVariable("LOGNAME");
     return name;
+}
+
+void rollbackQuietly(sql::Database &db)
+{
+    if (!db.inTransaction())
+        return;
+    try {
+        db.rollback();
+    } catch (...) {
+        // The call's own error is the one to report.
+    }
 }
 
 } // namespace
@@ -54,18 +67,22 @@ void ExecProcInTransaction(const std::function<void(sql::Transaction &)> &call, 
         call(*db.explicitTransaction());
         return;
     }
-    db.beginTransaction();
-    try {
-        call(*db.explicitTransaction());
-        db.commit();
-    } catch (...) {
-        if (db.inTransaction()) {
-            try {
-                db.rollback();
-            } catch (...) {
-                // The call's own error is the one to report.
-            }
+    // A call that met another workstation's committed change of the same row is done again
+    // in a new transaction (see sql::WriteTransaction).
+    for (int attempt = 1;; ++attempt) {
+        db.beginTransaction();
+        try {
+            call(*db.explicitTransaction());
+            db.commit();
+            return;
+        } catch (const sql::SqlError &e) {
+            rollbackQuietly(db);
+            if (attempt >= sql::WriteTransaction::kMaxAttempts ||
+                !sql::WriteTransaction::isRetryable(e))
+                throw;
+        } catch (...) {
+            rollbackQuietly(db);
+            throw;
         }
-        throw;
     }
 }

@@ -4,7 +4,7 @@
 #include "platform/dataset/FilterProgram.h"
 #include "platform/dataset/SqlTypes.h"
 #include "platform/sql/Database.h"
-#include "platform/sql/ScopedTransaction.h"
+#include "platform/sql/WriteTransaction.h"
 #include "platform/sql/SqlError.h"
 #include "platform/sql/Statement.h"
 #include "platform/sql/Transaction.h"
@@ -940,7 +940,7 @@ void SqlTable::writeRow(const RowPtr &row, const Row *old, bool inserting)
 {
     const QString returning = QStringLiteral(" RETURNING ") + selectList();
     try {
-        sql::ScopedTransaction scope(*m_db);
+        sql::WriteTransaction::run(*m_db, [&](sql::Transaction &tr) {
         if (inserting) {
             // Columns without a value are left out, so that the server's defaults and
             // key triggers apply to them.
@@ -963,7 +963,7 @@ void SqlTable::writeRow(const RowPtr &row, const Row *old, bool inserting)
                                 QStringLiteral("insert into ") + m_tableSql + values + returning);
             for (int i = 0; i < params.size(); ++i)
                 st->setParam(i, params[i]);
-            st->execute(scope.transaction());
+            st->execute(tr);
             takeReturned(*st, *row);
         } else {
             QList<Field *> changed;
@@ -987,12 +987,12 @@ void SqlTable::writeRow(const RowPtr &row, const Row *old, bool inserting)
             params += where.params;
             for (int i = 0; i < params.size(); ++i)
                 st->setParam(i, params[i]);
-            st->execute(scope.transaction());
+            st->execute(tr);
             if (st->rowsAffected() == 0)
                 changedByAnotherUser();
             takeReturned(*st, *row);
         }
-        scope.commit();
+        });
     } catch (const sql::SqlError &e) {
         if (e.isUpdateConflict())
             throw DatabaseError(tr("Запись таблицы '%1' сейчас изменяет другой пользователь. "
@@ -1006,17 +1006,17 @@ void SqlTable::writeRow(const RowPtr &row, const Row *old, bool inserting)
 void SqlTable::eraseRow(const RowPtr &row)
 {
     try {
-        sql::ScopedTransaction scope(*m_db);
         const SqlCondition where = identifyRow(*row, {});
-        auto st = statement(QStringLiteral("delete"),
-                            QStringLiteral("delete from ") + m_tableSql + where.whereClause() +
-                                (m_keyFields.isEmpty() ? QStringLiteral(" ROWS 1") : QString()));
-        for (int i = 0; i < where.params.size(); ++i)
-            st->setParam(i, where.params[i]);
-        st->execute(scope.transaction());
-        if (st->rowsAffected() == 0)
-            changedByAnotherUser();
-        scope.commit();
+        sql::WriteTransaction::run(*m_db, [&](sql::Transaction &tr) {
+            auto st = statement(QStringLiteral("delete"),
+                                QStringLiteral("delete from ") + m_tableSql + where.whereClause() +
+                                    (m_keyFields.isEmpty() ? QStringLiteral(" ROWS 1") : QString()));
+            for (int i = 0; i < where.params.size(); ++i)
+                st->setParam(i, where.params[i]);
+            st->execute(tr);
+            if (st->rowsAffected() == 0)
+                changedByAnotherUser();
+        });
     } catch (const sql::SqlError &e) {
         if (e.isUpdateConflict())
             throw DatabaseError(tr("Запись таблицы '%1' сейчас изменяет другой пользователь. "
