@@ -47,7 +47,8 @@ public:
     QAction *Amount1 = nullptr;
     QAction *InvAll1 = nullptr;
     QAction *BarCode1 = nullptr;
-    QMenu *Reports1 = nullptr; // "О&тчеты"
+    QAction *Backup1 = nullptr; // "Резервная копия..." of the database menu
+    QMenu *Reports1 = nullptr;  // "О&тчеты"
     // The record finder of "Н&айти..." and "На&йти далее".
     TrLocateDlg *LocateDlg = nullptr;
 
@@ -65,6 +66,7 @@ public:
     void AClientExecute();
     void CurDateClick();
     void Config1Click();
+    void Backup1Click();
 
 private:
     void createProgramActions();

@@ -6,6 +6,8 @@
 #include "platform/sql/Transaction.h"
 #include "platform/sql/WriteTransaction.h"
 
+#include <QElapsedTimer>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -70,6 +72,8 @@ void ExecProcInTransaction(const std::function<void(sql::Transaction &)> &call, 
     // A call that met another workstation's committed change of the same row is done again
     // in a new transaction (see sql::WriteTransaction).
     for (int attempt = 1;; ++attempt) {
+        QElapsedTimer waited;
+        waited.start();
         db.beginTransaction();
         try {
             call(*db.explicitTransaction());
@@ -77,8 +81,7 @@ void ExecProcInTransaction(const std::function<void(sql::Transaction &)> &call, 
             return;
         } catch (const sql::SqlError &e) {
             rollbackQuietly(db);
-            if (attempt >= sql::WriteTransaction::kMaxAttempts ||
-                !sql::WriteTransaction::isRetryable(e))
+            if (!sql::WriteTransaction::mayRetry(e, db, waited.elapsed(), attempt))
                 throw;
         } catch (...) {
             rollbackQuietly(db);

@@ -5,10 +5,10 @@
 #include "platform/dataset/DatabaseError.h"
 #include "platform/dataset/SqlTypes.h"
 #include "platform/sql/Database.h"
-#include "platform/sql/WriteTransaction.h"
 #include "platform/sql/SqlText.h"
 #include "platform/sql/Statement.h"
 #include "platform/sql/Transaction.h"
+#include "platform/sql/WriteTransaction.h"
 
 #include <QSet>
 

@@ -4,9 +4,9 @@
 #include "platform/dataset/Field.h"
 #include "platform/dataset/SqlTypes.h"
 #include "platform/sql/Database.h"
-#include "platform/sql/WriteTransaction.h"
 #include "platform/sql/Statement.h"
 #include "platform/sql/Transaction.h"
+#include "platform/sql/WriteTransaction.h"
 
 namespace ds {
 

@@ -4,9 +4,12 @@
 #include "platform/sql/DetachListener.h"
 #include "platform/sql/FbApi.h"
 #include "platform/sql/SqlError.h"
+#include "platform/sql/Statement.h"
+#include "platform/sql/Transaction.h"
 
 #include <QMetaObject>
 #include <QPointer>
+#include <QRandomGenerator>
 
 #include <atomic>
 #include <mutex>
@@ -101,21 +104,39 @@ struct EventListener::Private : DetachListener
     Database *db = nullptr;
     QList<QByteArray> names;
     QList<quint32> counts; // as the server last told them
-    bool first = true;     // the first answer only tells the counts so far
+    bool first = true;     // no answer came yet
     Callback *callback = nullptr;
     IEvents *events = nullptr;
 
     void queue()
     {
+        // The request that answered is spent: let go of it before asking anew.
+        if (events) {
+            events->release();
+            events = nullptr;
+        }
         fb::Status st;
         const QByteArray block = eventBlock(names, counts);
         auto *att = static_cast<IAttachment *>(db->handle());
-        IEvents *queued = att->queEvents(st.get(), callback, unsigned(block.size()),
-                                         reinterpret_cast<const unsigned char *>(block.constData()));
+        events = att->queEvents(st.get(), callback, unsigned(block.size()),
+                                reinterpret_cast<const unsigned char *>(block.constData()));
         st.check();
-        if (events)
-            events->release();
-        events = queued;
+    }
+
+    // The server answers a request at once only when an event of it was posted before, and
+    // that answer tells the counts so far, not news. So that there always is such a first
+    // answer, the listener posts an event of its own name right after asking; whatever the
+    // first answer says is taken as where the counting starts.
+    void postProbe()
+    {
+        Transaction tr(*db);
+        tr.start();
+        Statement st(*db);
+        st.prepare(QStringLiteral("execute block as begin post_event '%1'; end")
+                       .arg(QString::fromLatin1(names.constLast())),
+                   &tr);
+        st.execute(tr);
+        tr.commit();
     }
 
     void end()
@@ -149,6 +170,9 @@ EventListener::EventListener(Database &db, const QStringList &names, QObject *pa
     d->db = &db;
     for (const QString &n : names)
         d->names << n.toUtf8().left(255);
+    // The probe's name, last: this listener's alone.
+    d->names << "MERCAT$LISTENER$" +
+                    QByteArray::number(QRandomGenerator::system()->generate64(), 16);
     db.addDetachListener(d.get());
 }
 
@@ -172,6 +196,7 @@ void EventListener::start()
     d->callback = new Callback(this);
     try {
         d->queue();
+        d->postProbe();
     } catch (...) {
         d->end();
         throw;
@@ -193,9 +218,12 @@ void EventListener::delivered(const QByteArray &block)
     if (!isListening() || !d->db || !d->db->isConnected())
         return;
     const QList<quint32> now = blockCounts(block, d->names.size());
+    const qsizetype probe = d->names.size() - 1;
     QStringList came;
-    if (!d->first) {
-        for (qsizetype i = 0; i < d->names.size() && i < now.size(); ++i)
+    if (d->first) {
+        // The answer to the request itself (or to the probe): the counts so far.
+    } else {
+        for (qsizetype i = 0; i < probe && i < now.size(); ++i)
             if (now[i] != d->counts.value(i))
                 came << QString::fromUtf8(d->names[i]);
     }

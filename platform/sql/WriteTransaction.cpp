@@ -4,6 +4,8 @@
 #include "platform/sql/SqlError.h"
 #include "platform/sql/Transaction.h"
 
+#include <QElapsedTimer>
+
 #include <ibase.h>
 
 #include <algorithm>
@@ -15,8 +17,27 @@ namespace sql {
 
 bool WriteTransaction::isRetryable(const SqlError &error)
 {
-    return error.category() == SqlErrorCategory::Server && error.isUpdateConflict() &&
-           !error.hasErrorNumber(isc_lock_timeout);
+    if (error.category() != SqlErrorCategory::Server || error.hasErrorNumber(isc_lock_timeout))
+        return false;
+    if (error.isUpdateConflict())
+        return true;
+    // A row that the other transaction deleted while this one waited for it (a stock that
+    // came to zero): the server says so in a plain text of its own.
+    for (const SqlErrorEntry &e : error.entries())
+        if (e.errorNumber == isc_random &&
+            e.message.contains(QLatin1String("cannot update erased record")))
+            return true;
+    return false;
+}
+
+bool WriteTransaction::mayRetry(const SqlError &error, const Database &db, qint64 elapsedMs,
+                                int attempt)
+{
+    // The server reports a wait that ran out as the same conflict: a write that failed only
+    // after most of the lock timeout (the server counts it in whole seconds) met a row that
+    // is still held.
+    const bool timedOut = db.lockTimeout() > 0 && elapsedMs >= qint64(db.lockTimeout()) * 750;
+    return attempt < kMaxAttempts && isRetryable(error) && !timedOut;
 }
 
 void WriteTransaction::run(Database &db, const std::function<void(Transaction &)> &work)
@@ -28,13 +49,15 @@ void WriteTransaction::run(Database &db, const std::function<void(Transaction &)
     thread_local std::minstd_rand random(std::random_device{}());
     for (int attempt = 1;; ++attempt) {
         Transaction tr(db, TransactionMode::ReadWrite);
+        QElapsedTimer waited;
+        waited.start();
         try {
             tr.start();
             work(tr);
             tr.commit();
             return;
         } catch (const SqlError &e) {
-            if (attempt >= kMaxAttempts || !isRetryable(e))
+            if (!mayRetry(e, db, waited.elapsed(), attempt))
                 throw;
         }
         // The transaction is rolled back as it goes. Two workstations that keep meeting on

@@ -62,9 +62,9 @@ QString rawAttach(const QString &serverName, const QString &user, const QString 
         dpb->insertString(&status, isc_dpb_user_name, user.toUtf8().constData());
         dpb->insertString(&status, isc_dpb_password, password.toUtf8().constData());
         dpb->insertString(&status, isc_dpb_config, clientConfig.toUtf8().constData());
-        IAttachment *att = provider->attachDatabase(&status, serverName.toUtf8().constData(),
-                                                    dpb->getBufferLength(&status),
-                                                    dpb->getBuffer(&status));
+        IAttachment *att =
+            provider->attachDatabase(&status, serverName.toUtf8().constData(),
+                                     dpb->getBufferLength(&status), dpb->getBuffer(&status));
         att->detach(&status);
     } catch (const FbException &e) {
         char text[1024];
@@ -190,8 +190,9 @@ void TestShopServer::shouldCreateShopDatabaseOnce()
     // server's messages kept their Russian.
     Database db;
     db.attach(m_server.params(QStringLiteral("shop.fdb")));
-    QCOMPARE(run(db, QStringLiteral("select count(*) from OPERATION where NAME = 'Продажа'")).toInt(),
-             1);
+    QCOMPARE(
+        run(db, QStringLiteral("select count(*) from OPERATION where NAME = 'Продажа'")).toInt(),
+        1);
     QCOMPARE(run(db, QStringLiteral("select count(*) from RDB$ROLES where RDB$ROLE_NAME = "
                                     "'SELLER'"))
                  .toInt(),
@@ -206,10 +207,12 @@ void TestShopServer::shouldLetStaffSellButNotChangeVersionOrStock_data()
 {
     QTest::addColumn<QString>("statement");
     QTest::addColumn<QString>("refusal"); // empty: allowed
-    QTest::newRow("sale") << QStringLiteral(
-        "insert into MOVING (OPERATION, OPDATE, GOOD, DEPART, AMOUNT, PRICE) values ((select "
-        "OPID from OPERATION where NAME = 'Продажа'), current_date, ?, (select min(DEPID) from "
-        "DEPART), 1, 100)") << QString();
+    QTest::newRow("sale") << QStringLiteral("insert into MOVING (OPERATION, OPDATE, GOOD, DEPART, "
+                                            "AMOUNT, PRICE) values ((select "
+                                            "OPID from OPERATION where NAME = 'Продажа'), "
+                                            "current_date, ?, (select min(DEPID) from "
+                                            "DEPART), 1, 100)")
+                          << QString();
     QTest::newRow("sale beyond the stock")
         << QStringLiteral("insert into MOVING (OPERATION, OPDATE, GOOD, DEPART, AMOUNT, PRICE) "
                           "values ((select OPID from OPERATION where NAME = 'Продажа'), "
@@ -217,7 +220,8 @@ void TestShopServer::shouldLetStaffSellButNotChangeVersionOrStock_data()
         << QStringLiteral("нельзя списать 50.");
     QTest::newRow("version") << QStringLiteral("update R_VERSION set VERSION = '9.9.9' where "
                                                "0 * ? = 0")
-                             << QStringLiteral("no permission for UPDATE access to TABLE R_VERSION");
+                             << QStringLiteral(
+                                    "no permission for UPDATE access to TABLE R_VERSION");
     QTest::newRow("stock") << QStringLiteral("update STOCK set AMOUNT = 1000 where GOOD = ?")
                            << QStringLiteral("no permission for UPDATE access to TABLE STOCK");
 }
@@ -265,7 +269,7 @@ void TestShopServer::shouldRefuseStaffNameThatIsNoName_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("says");
-    QTest::newRow("quote") << "anna'; drop table GOOD; --"
+    QTest::newRow("quote") << "dora'; drop table GOOD; --"
                            << "Long-enough-1"
                            << "a user name is a letter";
     QTest::newRow("empty") << ""
@@ -274,7 +278,7 @@ void TestShopServer::shouldRefuseStaffNameThatIsNoName_data()
     QTest::newRow("administrator") << "sysdba"
                                    << "Long-enough-1"
                                    << "not a staff login";
-    QTest::newRow("short password") << "anna"
+    QTest::newRow("short password") << "dora"
                                     << "short"
                                     << "at least 8 characters";
 }
@@ -290,7 +294,7 @@ void TestShopServer::shouldRefuseStaffNameThatIsNoName()
     QVERIFY2(r.output.contains(says), qPrintable(r.output));
     Database db;
     db.attach(m_server.params(QStringLiteral("shop.fdb")));
-    QCOMPARE(run(db, QStringLiteral("select count(*) from SEC$USERS where SEC$USER_NAME = 'ANNA'"))
+    QCOMPARE(run(db, QStringLiteral("select count(*) from SEC$USERS where SEC$USER_NAME = 'DORA'"))
                  .toInt(),
              0);
     QCOMPARE(run(db, QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME "
@@ -304,9 +308,11 @@ void TestShopServer::shouldRefuseWrongPasswordAndPlainText_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("clientConfig");
     QTest::addColumn<QString>("refusal"); // empty: let in
-    QTest::newRow("encrypted") << kClerkPassword << "WireCrypt = Enabled" << "";
+    QTest::newRow("encrypted") << kClerkPassword << "WireCrypt = Enabled"
+                               << "";
     QTest::newRow("encryption required by the client too")
-        << kClerkPassword << "WireCrypt = Required" << "";
+        << kClerkPassword << "WireCrypt = Required"
+        << "";
     QTest::newRow("wrong password") << "Clerk-pass-2"
                                     << "WireCrypt = Enabled"
                                     << "[login]";
