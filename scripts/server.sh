@@ -12,11 +12,17 @@
 #   server.sh add-user NAME    a staff login with the role SELLER (its password read from
 #                              standard input); a login already there gets the new password
 #   server.sh alias [HOST]     print the alias entry of aliases.ini for the workstations
+#   server.sh backup [FILE]    back the shop database up through the server's services (gbak's
+#                              format; for a nightly cron job), by default into Debian's
+#                              /var/lib/firebird/3.0/backup/mercat-<date>.fbk on the server
+#   server.sh restore FILE [--replace]   restore a backup into a new file beside the shop
+#                              database and check it; with --replace (on the server's machine)
+#                              it then takes the shop database's place, the old file kept
 #   server.sh start|stop|status   the system's Firebird service
 #   server.sh set-password     set the SYSDBA password of the system's server (read from
 #                              standard input, never from the command line)
 #
-# create-database and add-user talk to the server $MERCAT_SERVER (host or host/port, default
+# create-database, add-user, backup and restore talk to the server $MERCAT_SERVER (host or host/port, default
 # localhost) about the database $MERCAT_SERVER_DATABASE (default
 # /var/lib/firebird/3.0/data/mercat.fdb) as SYSDBA, whose password they take from
 # $ISC_PASSWORD or, for root, from Debian's /etc/firebird/3.0/SYSDBA.password.
@@ -197,6 +203,72 @@ SERVER NAME=$where:$shop_alias
 USER NAME=
 ROLE NAME=SELLER
 EOF
+}
+
+# gbak through the server's service manager, SYSDBA's login in the environment.
+run_gbak() {
+  command -v gbak >/dev/null || die "gbak is missing (Debian package firebird3.0-utils)"
+  local log status=0
+  log=$(mktemp)
+  gbak "$@" -se "$shop_server:service_mgr" >"$log" 2>&1 || status=$?
+  if [ "$status" != 0 ] || grep -q 'ERROR' "$log"; then
+    cat "$log" >&2
+    rm -f "$log"
+    return 1
+  fi
+  rm -f "$log"
+}
+
+backup() {
+  sysdba_login
+  local file=${1:-/var/lib/firebird/3.0/backup/$(basename "$shop_database" .fdb)-$(date +%Y-%m-%d).fbk}
+  run_gbak -b "$shop_database" "$file" ||
+    die "the backup of $shop_server:$shop_database into $file failed (see above)"
+  echo "server.sh: $shop_server:$shop_database backed up into $file (on the server's machine)"
+}
+
+# Whether a database answers as the shop's: its version record and every table readable.
+check_shop_database() {
+  local target=$1 log
+  log=$(mktemp)
+  if ! printf "select 'CHECK=' || DBCODE || ' ' || VERSION from R_VERSION;\nselect count(*) from CLIENT;\nselect count(*) from GOOD;\nselect count(*) from MOVING;\nselect count(*) from PRICE;\nselect count(*) from STOCK;\n" |
+    isql-fb -q -bail -ch UTF8 "$target" >"$log" 2>&1 || grep -q '^Statement failed' "$log" ||
+    ! grep -q 'CHECK=MERCAT ' "$log"; then
+    cat "$log" >&2
+    rm -f "$log"
+    return 1
+  fi
+  rm -f "$log"
+}
+
+restore() {
+  local file=${1:-} mode=${2:-}
+  [ -n "$file" ] || die "usage: server.sh restore FILE [--replace]"
+  [ -z "$mode" ] || [ "$mode" = --replace ] || die "usage: server.sh restore FILE [--replace]"
+  sysdba_login
+  local restored
+  restored="${shop_database%.fdb}-restored-$(date +%Y%m%d-%H%M%S)-$$.fdb"
+  run_gbak -c "$file" "$restored" || die "the restore of $file failed (see above); nothing was replaced"
+  check_shop_database "$shop_server:$restored" ||
+    die "the restored database $restored does not answer as the shop's (see above); nothing was replaced"
+  echo "server.sh: $file restored into $restored and checked"
+  if [ "$mode" != --replace ]; then
+    echo "server.sh: the shop database is unchanged; run again with --replace to put the copy in its place"
+    return 0
+  fi
+  [ -f "$shop_database" ] && [ -w "$(dirname "$shop_database")" ] ||
+    die "--replace works on the server's machine, as root or the server's user"
+  # Every workstation is put out first; the old file is kept beside the new one.
+  local old="${shop_database%.fdb}-before-restore-$(date +%Y%m%d-%H%M%S)-$$.fdb"
+  if [ -f "$shop_database" ]; then
+    gfix -shut full -force 0 "$shop_server:$shop_database" >/dev/null 2>&1 ||
+      die "could not close the shop database for the workstations; nothing was replaced"
+    mv "$shop_database" "$old"
+  fi
+  mv "$restored" "$shop_database"
+  check_shop_database "$shop_server:$shop_database" ||
+    die "the database in place does not answer (the old one is $old)"
+  echo "server.sh: the restored copy is the shop database now; the old one is $old"
 }
 
 # Whether the system's server answers on its port.
@@ -454,12 +526,14 @@ setup) setup ;;
 create-database) create_database ;;
 add-user) add_user "${2:-}" ;;
 alias) print_alias "${2:-}" ;;
+backup) backup "${2:-}" ;;
+restore) restore "${2:-}" "${3:-}" ;;
 start-test) start_test ;;
 stop-test) stop_test ;;
 start | stop | status) system_service "$1" ;;
 set-password) set_password ;;
 *)
-  echo "usage: server.sh setup|create-database|add-user NAME|alias [HOST]|start|stop|status|set-password|start-test|stop-test" >&2
+  echo "usage: server.sh setup|create-database|add-user NAME|alias [HOST]|backup [FILE]|restore FILE [--replace]|start|stop|status|set-password|start-test|stop-test" >&2
   exit 2
   ;;
 esac

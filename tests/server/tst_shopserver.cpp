@@ -9,6 +9,9 @@
 #include "platform/sql/Transaction.h"
 #include "tests/fixtures/TestServer.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 
@@ -104,6 +107,7 @@ private slots:
     void shouldRefuseStaffNameThatIsNoName();
     void shouldRefuseWrongPasswordAndPlainText_data();
     void shouldRefuseWrongPasswordAndPlainText();
+    void shouldPutCheckedRestoreInPlace();
 
 private:
     ScriptRun script(const QStringList &args, const QByteArray &input = {}) const;
@@ -332,6 +336,45 @@ void TestShopServer::shouldRefuseWrongPasswordAndPlainText()
     else
         QVERIFY2(error.startsWith(refusal), qPrintable(error));
     QVERIFY(!error.contains(password));
+}
+
+void TestShopServer::shouldPutCheckedRestoreInPlace()
+{
+    REQUIRE_SERVER();
+    const QString backupFile = m_server.path(QStringLiteral("nightly.fbk"));
+    const ScriptRun backup = script({QStringLiteral("backup"), backupFile});
+    QVERIFY2(backup.exitCode == 0, qPrintable(backup.output));
+    {
+        Database db;
+        db.attach(m_server.params(QStringLiteral("shop.fdb")));
+        run(db, QStringLiteral("insert into CLIENT (ID, NAME, TYPE) values (99, 'После копии', "
+                               "'1')"));
+    }
+    // Without --replace the copy is only made and checked.
+    const ScriptRun check = script({QStringLiteral("restore"), backupFile});
+    QVERIFY2(check.exitCode == 0, qPrintable(check.output));
+    QVERIFY2(check.output.contains(QStringLiteral("the shop database is unchanged")),
+             qPrintable(check.output));
+    // A file that is no backup replaces nothing.
+    QFile junk(m_server.path(QStringLiteral("junk.fbk")));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write("no backup at all");
+    junk.close();
+    const ScriptRun bad = script({QStringLiteral("restore"), junk.fileName(),
+                                  QStringLiteral("--replace")});
+    QVERIFY(bad.exitCode != 0);
+    QVERIFY2(bad.output.contains(QStringLiteral("nothing was replaced")), qPrintable(bad.output));
+
+    const ScriptRun replace =
+        script({QStringLiteral("restore"), backupFile, QStringLiteral("--replace")});
+    QVERIFY2(replace.exitCode == 0, qPrintable(replace.output));
+    Database db;
+    db.attach(m_server.params(QStringLiteral("shop.fdb")));
+    QCOMPARE(run(db, QStringLiteral("select count(*) from CLIENT where ID = 99")).toInt(), 0);
+    QCOMPARE(run(db, QStringLiteral("select count(*) from CLIENT where ID = 1")).toInt(), 1);
+    const QStringList kept = QDir(QFileInfo(m_server.path(QStringLiteral("shop.fdb"))).path())
+                                 .entryList({QStringLiteral("shop-before-restore-*.fdb")});
+    QCOMPARE(kept.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestShopServer)
