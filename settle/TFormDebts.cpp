@@ -10,6 +10,7 @@
 #include "settle/ClientChoice.h"
 
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>

@@ -17,7 +17,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QLineEdit>
+#include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QToolButton>
 #include <optional>
 

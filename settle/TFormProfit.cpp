@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QLineEdit>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
