@@ -54,9 +54,8 @@ PayoutFigures StatementFigures(TDM1 &dm, const QVariant &client, const QDate &da
     return figures;
 }
 
-PayoutFigures RecordPayout(TDM1 &dm, const QVariant &client, const QDate &date1,
-                           const QDate &date2, const QDate &payDate,
-                           const std::optional<PayoutFigures> &expected)
+PayoutFigures RecordPayout(TDM1 &dm, const QVariant &client, const QDate &date1, const QDate &date2,
+                           const QDate &payDate, const std::optional<PayoutFigures> &expected)
 {
     ds::StoredProc &proc = dm.Payment;
     if (!proc.isPrepared())

@@ -29,6 +29,6 @@ PayoutFigures StatementFigures(TDM1 &dm, const QVariant &client, const QDate &da
 // and refused (EAnyError). An update conflict with another workstation is refused with a
 // message of its own (EAnyError); other errors pass as they are. Nothing stays recorded after
 // an error.
-PayoutFigures RecordPayout(TDM1 &dm, const QVariant &client, const QDate &date1,
-                           const QDate &date2, const QDate &payDate,
+PayoutFigures RecordPayout(TDM1 &dm, const QVariant &client, const QDate &date1, const QDate &date2,
+                           const QDate &payDate,
                            const std::optional<PayoutFigures> &expected = std::nullopt);

@@ -68,7 +68,8 @@ void TFormDebts::BitBtn1Click()
     if (!DateEdit1->commit())
         return;
     if (!DateEdit1->date().isValid())
-        throw EAnyError(QStringLiteral("Ошибка ввода:"), QString(), QStringLiteral("Введите дату."));
+        throw EAnyError(QStringLiteral("Ошибка ввода:"), QString(),
+                        QStringLiteral("Введите дату."));
     ds::StoredProc &proc = m_dm.Debts;
     if (!proc.isPrepared())
         proc.prepare();

@@ -17,9 +17,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QLineEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <optional>
@@ -156,8 +156,8 @@ void TFormPayment::BitBtn1Click()
         throw EAnyError(QStringLiteral("Ошибка ввода:"), QString(),
                         QStringLiteral("Введите дату выплаты."));
     if (AppMessageBox(QStringLiteral("Данные о выплате будут сохранены в базе данных. Продолжить?"),
-                      QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) !=
-        QMessageBox::Yes)
+                      QMessageBox::Question,
+                      QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     const PayoutFigures paid = RecordPayout(m_dm, client, CEPeriod->StartDate(),
                                             CEPeriod->EndDate(), DateEdit1->date(), listed);

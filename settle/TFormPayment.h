@@ -27,8 +27,8 @@ public:
     enum Mode
     {
         PrintAndRecord = 0, // "Напечатать отчет и сохранить выплату в базе данных"
-        PrintOnly = 1,      // "Только напечатать отчет"
-        RecordOnly = 2,     // "Только сохранить выплату в базе данных"
+        PrintOnly = 1,  // "Только напечатать отчет"
+        RecordOnly = 2, // "Только сохранить выплату в базе данных"
     };
 
     TFormPayment(QWidget *owner, TDM1 &dm);

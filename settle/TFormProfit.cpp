@@ -10,9 +10,9 @@
 
 #include <QApplication>
 #include <QGridLayout>
-#include <QLineEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 

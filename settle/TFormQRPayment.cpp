@@ -40,6 +40,33 @@ double number(const ReportContext &row, const char *name)
     return ds::Field::isNullValue(v) ? 0 : v.toDouble();
 }
 
+// A line's three sums; every cell and total of the line asks for them, so the last line's
+// are kept.
+struct LineSums
+{
+    double amount = 0, price = 0, paySum = 0;
+    double sale = 0, pay = 0, commission = 0;
+};
+
+const LineSums &lineSums(const ReportContext &row)
+{
+    thread_local LineSums last;
+    thread_local bool known = false;
+    const double amount = number(row, "AMOUNT");
+    const double price = number(row, "PRICE");
+    const double paySum = number(row, "PAYSUM");
+    if (!known || amount != last.amount || price != last.price || paySum != last.paySum) {
+        last.amount = amount;
+        last.price = price;
+        last.paySum = paySum;
+        last.sale = RoundMoney(amount * price);
+        last.pay = RoundMoney(paySum);
+        last.commission = RoundMoney(last.sale - last.pay);
+        known = true;
+    }
+    return last;
+}
+
 ValueHook moneyHook(double (*value)(const ReportContext &))
 {
     return [value](const ReportContext &row) -> QVariant { return value(row); };
@@ -92,17 +119,17 @@ bool TFormQRPayment::HasRowsDue() const
 
 double TFormQRPayment::SaleSum(const ReportContext &row)
 {
-    return RoundMoney(number(row, "AMOUNT") * number(row, "PRICE"));
+    return lineSums(row).sale;
 }
 
 double TFormQRPayment::PaySum(const ReportContext &row)
 {
-    return RoundMoney(number(row, "PAYSUM"));
+    return lineSums(row).pay;
 }
 
 double TFormQRPayment::CommissionSum(const ReportContext &row)
 {
-    return RoundMoney(SaleSum(row) - PaySum(row));
+    return lineSums(row).commission;
 }
 
 void TFormQRPayment::buildForm()
@@ -132,17 +159,17 @@ void TFormQRPayment::buildForm()
     client.header = ReportBand(BandKind::GroupHeader, kTotalHeight);
     client.header.frame = FrameLines::below();
     client.header.repeatOnNewPage = false;
-    client.header.add(ReportElement::label({0.5, 0.5, 20, kTotalHeight - 0.5},
-                                           QStringLiteral("Комитент:")));
-    client.header.add(ReportElement::field({20.5, 0.5, 150, kTotalHeight - 0.5},
-                                           QStringLiteral("ClientName"))
-                          .withFont(FontSpec::sans(9, true)));
+    client.header.add(
+        ReportElement::label({0.5, 0.5, 20, kTotalHeight - 0.5}, QStringLiteral("Комитент:")));
+    client.header.add(
+        ReportElement::field({20.5, 0.5, 150, kTotalHeight - 0.5}, QStringLiteral("ClientName"))
+            .withFont(FontSpec::sans(9, true)));
 
     ReportBand &d = f.detail;
     d.heightMm = kLineHeight;
     d.add(ReportElement::computed(cell(kNumber, kLineHeight), [](const ReportContext &row) {
         return QVariant(QStringLiteral("%1-%2").arg(row.text(QStringLiteral("ID")),
-                                                     row.text(QStringLiteral("CLIENTNUMBER"))));
+                                                    row.text(QStringLiteral("CLIENTNUMBER"))));
     }));
     d.add(ReportElement::field(cell(kName, kLineHeight), QStringLiteral("GOODNAME")).wrapping());
     d.add(ReportElement::field(cell(kMeasure, kLineHeight), QStringLiteral("MEASURE"))

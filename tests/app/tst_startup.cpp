@@ -291,7 +291,7 @@ void TestStartup::shouldChangeNothingWhenReconnectionIsCancelled()
     QVERIFY(dm.Tarn.isConnected());
     QCOMPARE(openTables(dm), kAllTables);
     QCOMPARE(WorkDate, workDate);
-    QCOMPARE(enabledCommands(form).size(), 9); // all but the payout cancelling, not built yet
+    QCOMPARE(enabledCommands(form).size(), 10);
 }
 
 QTEST_MAIN(TestStartup)

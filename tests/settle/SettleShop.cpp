@@ -72,8 +72,8 @@ double SettleShop::owedFromMovements(int client, const QDate &day)
              {day, day})) {
         if (client != 0 && r.at(3).toInt() != client)
             continue;
-        owed += RoundMoney(-r.at(0).toDouble() * r.at(1).toDouble() *
-                           (100 - r.at(2).toInt()) / 100.0);
+        owed +=
+            RoundMoney(-r.at(0).toDouble() * r.at(1).toDouble() * (100 - r.at(2).toInt()) / 100.0);
     }
     return RoundMoney(owed);
 }
@@ -95,9 +95,8 @@ QStringList ReportLines(const report::PreparedReport &report)
             near->second.push_back(t);
         }
         for (auto &[top, items] : rows) {
-            std::sort(items.begin(), items.end(), [](auto *a, auto *b) {
-                return a->rect.left() < b->rect.left();
-            });
+            std::sort(items.begin(), items.end(),
+                      [](auto *a, auto *b) { return a->rect.left() < b->rect.left(); });
             QStringList texts;
             for (const report::TextItem *t : items) {
                 const QString text = t->resolvedText(report.pageCount()).trimmed();

@@ -174,13 +174,11 @@ void TestDebtsProfit::shouldComputeCommissionOfPeriod_data()
     QTest::addColumn<QDate>("to");
     QTest::addColumn<double>("profit");
     QTest::newRow("3 at 200 with 15 %") << 1 << QDate(2002, 8, 1) << QDate(2002, 8, 31) << 90.0;
-    QTest::newRow("no sales in the period")
-        << 1 << QDate(2002, 1, 1) << QDate(2002, 1, 31) << 0.0;
+    QTest::newRow("no sales in the period") << 1 << QDate(2002, 1, 1) << QDate(2002, 1, 31) << 0.0;
     // 99,99 sold, 84,99 paid out: the commission the statement prints.
     QTest::newRow("rounded per sale as the statement prints it")
         << 1 << QDate(2002, 7, 1) << QDate(2002, 7, 31) << 15.0;
-    QTest::newRow("all consignors' goods")
-        << 0 << QDate(2002, 6, 1) << QDate(2002, 8, 31) << 115.0;
+    QTest::newRow("all consignors' goods") << 0 << QDate(2002, 6, 1) << QDate(2002, 8, 31) << 115.0;
     QTest::newRow("a consignor with nothing sold")
         << 3 << QDate(2002, 1, 1) << QDate(2002, 12, 31) << 0.0;
 }

@@ -82,8 +82,8 @@ void TestDelPayment::shouldOfferPayoutDatesLatestFirst()
     auto dlg = makeDialog(1);
     QCOMPARE(dlg->windowTitle(), QStringLiteral("Отмена выплаты денег"));
     QCOMPARE(dlg->Client->displayText(), QStringLiteral("1. Иванов"));
-    QCOMPARE(offered(*dlg), QStringList({QStringLiteral("15.08.2002"),
-                                         QStringLiteral("10.05.2002")}));
+    QCOMPARE(offered(*dlg),
+             QStringList({QStringLiteral("15.08.2002"), QStringLiteral("10.05.2002")}));
     QCOMPARE(dlg->PayDate->currentText(), QStringLiteral("15.08.2002"));
     QCOMPARE(dlg->payDate(), QDate(2002, 8, 15));
     QVERIFY(dlg->BitBtn1->isEnabled());

@@ -149,8 +149,8 @@ void TestPayment::shouldAskAndRecordByMode_data()
     const QStringList previewed{QStringLiteral("preview")};
     QTest::newRow("print only: the statement, no question")
         << 1 << true << true << previewed << false;
-    QTest::newRow("print only, nothing due") << 1 << false << true << QStringList{kNothingDue}
-                                             << false;
+    QTest::newRow("print only, nothing due")
+        << 1 << false << true << QStringList{kNothingDue} << false;
     QTest::newRow("record only: the question without a statement")
         << 2 << true << true << QStringList{kQuestion} << true;
     QTest::newRow("record only, No") << 2 << true << false << QStringList{kQuestion} << false;
@@ -236,17 +236,18 @@ void TestPayment::shouldPrintOneGroupPerConsignorAndOneGrandTotal()
                                         "Цена продажи | Цена комитента | Кол-во | Сумма продажи "
                                         "| Сумма выплаты | Сумма комиссион.")});
     // The consignors with sales due, in the server's order, each with its total.
-    QCOMPARE(linesStarting(lines, QStringLiteral("Комитент:")),
-             QStringList({QStringLiteral("Комитент: | Иванов"),
-                          QStringLiteral("Комитент: | Петров")}));
-    QCOMPARE(linesStarting(lines, QStringLiteral("ИТОГО:")),
-             QStringList({QStringLiteral("ИТОГО: | %1 | %2 | %3")
-                              .arg(money(899.99), money(764.99), money(135)),
-                          QStringLiteral("ИТОГО: | %1 | %2 | %3")
-                              .arg(money(50), money(40), money(10))}));
-    QCOMPARE(linesStarting(lines, QStringLiteral("ВСЕГО:")),
-             QStringList{QStringLiteral("ВСЕГО: | %1 | %2 | %3")
-                             .arg(money(949.99), money(804.99), money(145))});
+    QCOMPARE(
+        linesStarting(lines, QStringLiteral("Комитент:")),
+        QStringList({QStringLiteral("Комитент: | Иванов"), QStringLiteral("Комитент: | Петров")}));
+    QCOMPARE(
+        linesStarting(lines, QStringLiteral("ИТОГО:")),
+        QStringList(
+            {QStringLiteral("ИТОГО: | %1 | %2 | %3").arg(money(899.99), money(764.99), money(135)),
+             QStringLiteral("ИТОГО: | %1 | %2 | %3").arg(money(50), money(40), money(10))}));
+    QCOMPARE(
+        linesStarting(lines, QStringLiteral("ВСЕГО:")),
+        QStringList{
+            QStringLiteral("ВСЕГО: | %1 | %2 | %3").arg(money(949.99), money(804.99), money(145))});
     // The groups follow one another: Иванов's lines, his total, then Петров.
     const int ivanovTotal = lines.indexOf(linesStarting(lines, QStringLiteral("ИТОГО:")).at(0));
     QVERIFY(ivanovTotal < lines.indexOf(QStringLiteral("Комитент: | Петров")));
@@ -384,9 +385,9 @@ void TestPayment::shouldRefusePayoutWhenSalesChangedWhileStatementWasShown()
     dlg->BitBtn1->click();
     QCOMPARE(responder.seen.size(), 3);
     QCOMPARE(responder.seen.mid(0, 2), QStringList({QStringLiteral("preview"), kQuestion}));
-    QVERIFY2(responder.seen.at(2).contains(
-                 QStringLiteral("изменились после составления ведомости")),
-             qPrintable(responder.seen.at(2)));
+    QVERIFY2(
+        responder.seen.at(2).contains(QStringLiteral("изменились после составления ведомости")),
+        qPrintable(responder.seen.at(2)));
     // Only the other workstation's payout is there.
     QCOMPARE(m_shop->paidSales(),
              QStringList{QStringLiteral("%1 20.08.2002 510").arg(m_shop->ironSale)});

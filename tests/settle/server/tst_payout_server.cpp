@@ -116,8 +116,9 @@ void TestPayoutServer::initTestCase()
             QStringLiteral("no test server: the one %1 names is not running").arg(infoPath);
         return;
     }
-    m_dir = std::make_unique<QTemporaryDir>(m_server.value(QStringLiteral("MERCAT_TEST_SERVER_DIR")) +
-                                            QStringLiteral("/tst_payout_XXXXXX"));
+    m_dir =
+        std::make_unique<QTemporaryDir>(m_server.value(QStringLiteral("MERCAT_TEST_SERVER_DIR")) +
+                                        QStringLiteral("/tst_payout_XXXXXX"));
     QVERIFY(m_dir->isValid());
 }
 
@@ -128,10 +129,11 @@ void TestPayoutServer::init()
     // A shop of its own for every test: consignor 1 sold 2 kettles at 100 and 3 irons at 200
     // (15 %), consignor 2 a table at 50 (20 %).
     m_params = sql::ConnectParams();
-    m_params.serverName = QStringLiteral("%1/%2:%3")
-                              .arg(m_server.value(QStringLiteral("MERCAT_TEST_SERVER_HOST")),
-                                   m_server.value(QStringLiteral("MERCAT_TEST_SERVER_PORT")),
-                                   m_dir->filePath(QStringLiteral("shop%1.fdb").arg(++m_fileNumber)));
+    m_params.serverName =
+        QStringLiteral("%1/%2:%3")
+            .arg(m_server.value(QStringLiteral("MERCAT_TEST_SERVER_HOST")),
+                 m_server.value(QStringLiteral("MERCAT_TEST_SERVER_PORT")),
+                 m_dir->filePath(QStringLiteral("shop%1.fdb").arg(++m_fileNumber)));
     m_params.user = m_server.value(QStringLiteral("MERCAT_TEST_SERVER_USER"));
     m_params.password = m_server.value(QStringLiteral("MERCAT_TEST_SERVER_PASSWORD"));
     sql::ScriptRunner::createDatabase(m_params, schemaScripts());
@@ -163,21 +165,23 @@ void TestPayoutServer::init()
         if (g.number == 1) {
             run(db, QStringLiteral("insert into CLIENT (ID, NAME, TYPE) values (?, ?, '1')"),
                 {g.client, QStringLiteral("Комитент %1").arg(g.client)});
-            run(db, QStringLiteral("insert into INVOICE (INVID, INVNUMBER, INVDATE, CLIENT) "
-                                   "values (null, 1, ?, ?)"),
+            run(db,
+                QStringLiteral("insert into INVOICE (INVID, INVNUMBER, INVDATE, CLIENT) "
+                               "values (null, 1, ?, ?)"),
                 {received, g.client});
         }
         const QVariant invoice =
             scalar(db, QStringLiteral("select INVID from INVOICE where CLIENT = ?"), {g.client});
-        const QVariant good = scalar(
-            db,
-            QStringLiteral("insert into GOOD (GOODID, CLIENTNUMBER, CLIENT, INVOICE, NAME, "
-                           "MEASURE, INTEREST, CODE) values (null, ?, ?, ?, ?, ?, ?, ?) "
-                           "returning GOODID"),
-            {g.number, g.client, invoice, QString::fromUtf8(g.name), unit, g.interest,
-             QStringLiteral("%1-%2").arg(g.client).arg(g.number)});
-        const QString move = QStringLiteral("insert into MOVING (MOVID, OPERATION, OPDATE, GOOD, "
-                                            "DEPART, AMOUNT, PRICE) values (null, ?, ?, ?, ?, ?, ?)");
+        const QVariant good =
+            scalar(db,
+                   QStringLiteral("insert into GOOD (GOODID, CLIENTNUMBER, CLIENT, INVOICE, NAME, "
+                                  "MEASURE, INTEREST, CODE) values (null, ?, ?, ?, ?, ?, ?, ?) "
+                                  "returning GOODID"),
+                   {g.number, g.client, invoice, QString::fromUtf8(g.name), unit, g.interest,
+                    QStringLiteral("%1-%2").arg(g.client).arg(g.number)});
+        const QString move =
+            QStringLiteral("insert into MOVING (MOVID, OPERATION, OPDATE, GOOD, "
+                           "DEPART, AMOUNT, PRICE) values (null, ?, ?, ?, ?, ?, ?)");
         run(db, move, {receipt, received, good, depart, 10, g.price});
         run(db, move, {sale, g.day, good, depart, g.sold, g.price});
     }
@@ -244,8 +248,8 @@ void TestPayoutServer::shouldRefuseSecondPayoutWhileFirstHoldsTheSales()
              qPrintable(refusal));
     QVERIFY(waited.elapsed() >= 400);
     QVERIFY(!second->Tarn.inTransaction());
-    QCOMPARE(paidSales(), QStringList({QStringLiteral("Чайник 30.08 170"),
-                                       QStringLiteral("Утюг 30.08 510")}));
+    QCOMPARE(paidSales(),
+             QStringList({QStringLiteral("Чайник 30.08 170"), QStringLiteral("Утюг 30.08 510")}));
 }
 
 void TestPayoutServer::shouldFindNothingDueAfterOtherWorkstationPaid()
@@ -263,8 +267,8 @@ void TestPayoutServer::shouldFindNothingDueAfterOtherWorkstationPaid()
     QVERIFY_THROWS_EXCEPTION(EAnyError,
                              RecordPayout(*second, 1, kFrom, kTo, QDate(2002, 8, 31), listed));
     QCOMPARE(RecordPayout(*second, 1, kFrom, kTo, QDate(2002, 8, 31)).sales, 0);
-    QCOMPARE(paidSales(), QStringList({QStringLiteral("Чайник 30.08 170"),
-                                       QStringLiteral("Утюг 30.08 510")}));
+    QCOMPARE(paidSales(),
+             QStringList({QStringLiteral("Чайник 30.08 170"), QStringLiteral("Утюг 30.08 510")}));
 }
 
 void TestPayoutServer::shouldLeaveNoSalePaidWhenProgramIsKilledMidPayout()
@@ -301,8 +305,8 @@ void TestPayoutServer::shouldLeaveNoSalePaidWhenProgramIsKilledMidPayout()
     QVERIFY(paidSales().isEmpty());
     auto ws = workstation();
     QCOMPARE(RecordPayout(*ws, 1, kFrom, kTo, QDate(2002, 8, 31)).sales, 2);
-    QCOMPARE(paidSales(), QStringList({QStringLiteral("Чайник 31.08 170"),
-                                       QStringLiteral("Утюг 31.08 510")}));
+    QCOMPARE(paidSales(),
+             QStringList({QStringLiteral("Чайник 31.08 170"), QStringLiteral("Утюг 31.08 510")}));
 }
 
 QTEST_MAIN(TestPayoutServer)
