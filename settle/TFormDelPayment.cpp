@@ -104,7 +104,8 @@ void TFormDelPayment::BitBtn1Click()
     ExecProcInTransaction([&proc](sql::Transaction &tr) { proc.execProc(tr); }, m_dm.Tarn);
     if (m_dm.Moving.isActive())
         m_dm.Moving.refresh();
-    m_dm.RefreshAfterGoodChange(QStringLiteral("H"));
+    // The goods are read again too: their paid-out and payable figures changed.
+    m_dm.RefreshAfterGoodChange(QStringLiteral("G"));
     accept();
 }
 

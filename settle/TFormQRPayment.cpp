@@ -24,7 +24,7 @@ const Column kSale{126, 20};
 const Column kPay{146, 20};
 const Column kCommission{166, 20};
 
-const double kHeaderHeight = 9;
+const double kHeaderHeight = 12;
 const double kLineHeight = 4.5;
 const double kTotalHeight = 5.5;
 

@@ -124,6 +124,10 @@ void TestDelPayment::shouldCancelChosenPayoutAndNoLongerOfferIt()
     const QStringList before = m_shop->paidSales();
     QCOMPARE(before.size(), 3);
     int computed = 0;
+    TDM1 &dm = m_shop->dm();
+    // The iron, paid out on 15.08.2002, shows its payout.
+    QVERIFY(dm.Good.locate(QStringLiteral("CLIENTNUMBER"), 2));
+    QCOMPARE(dm.Good.value(QStringLiteral("SumPayed")).toDouble(), 510.0);
     {
         auto dlg = makeDialog(1);
         bed.clientWindow.totalsShown = true;
@@ -136,7 +140,10 @@ void TestDelPayment::shouldCancelChosenPayoutAndNoLongerOfferIt()
     QCOMPARE(m_shop->paidSales(),
              QStringList{QStringLiteral("%1 10.05.2002 170").arg(m_shop->kettleSale)});
     QVERIFY(bed.clientWindow.totalsComputed > computed);
-    QVERIFY(!m_shop->dm().Tarn.inTransaction());
+    QVERIFY(!dm.Tarn.inTransaction());
+    // The goods show it at once: the iron is no longer paid out.
+    QVERIFY(dm.Good.locate(QStringLiteral("CLIENTNUMBER"), 2));
+    QVERIFY(dm.Good.value(QStringLiteral("SumPayed")).toDouble() == 0);
     auto again = makeDialog(1);
     QCOMPARE(offered(*again), QStringList{QStringLiteral("10.05.2002")});
 }
