@@ -71,6 +71,21 @@ double bareFetch(TDM1 &dm, const QDate &from, const QDate &to, int &rows)
     return t.nsecsElapsed() / 1e6;
 }
 
+// The statement's own query walked from the first row to the last, no report: what the data
+// set adds to the bare fetch.
+double queryWalk(TDM1 &dm, const QDate &from, const QDate &to)
+{
+    QElapsedTimer t;
+    t.start();
+    TFormQRPayment rep(dm);
+    rep.Open(QVariant(), from, to);
+    int n = 0;
+    for (rep.PaymentRep.first(); !rep.PaymentRep.eof(); rep.PaymentRep.next())
+        n += rep.PaymentRep.value(QStringLiteral("ClientName")).isNull() ? 0 : 1;
+    rep.PaymentRep.close();
+    return t.nsecsElapsed() / 1e6;
+}
+
 struct StatementRun
 {
     double firstPage = 0;
@@ -163,11 +178,12 @@ int main(int argc, char *argv[])
         const QDate to = period.EndDate();
         const QString periodText = period.PeriodText(true);
 
-        std::vector<double> bare, first, whole, debts;
+        std::vector<double> bare, walk, first, whole, debts;
         int rows = 0;
         int pages = 0;
         for (int i = 0; i < repeat; ++i) {
             bare.push_back(bareFetch(*dm, from, to, rows));
+            walk.push_back(queryWalk(*dm, from, to));
             const StatementRun run = statement(*dm, from, to, periodText);
             first.push_back(run.firstPage);
             whole.push_back(run.whole);
@@ -230,6 +246,8 @@ int main(int argc, char *argv[])
                     "|---|---:|---:|---:|---:|---|\n");
         printRow("PaymentReport bare fetch, all consignors", 0, bareS,
                  QStringLiteral("%1 rows read and decoded").arg(rows));
+        printRow("the statement's query walked, no report", 0, statsOf(walk),
+                 QStringLiteral("its data set with the consignor's name"));
         printRow("statement, first page", 1000, firstS, QStringLiteral("opened, page 1 laid out"));
         printRow("statement, whole report", wholeTarget, wholeS,
                  QStringLiteral("target 1.5 × bare + 1 s; %1 pages").arg(pages));
