@@ -1,12 +1,8 @@
 #include "db/DBFunctions.h"
 
 #include "platform/sql/Database.h"
-#include "platform/sql/SqlError.h"
 #include "platform/sql/Statement.h"
 #include "platform/sql/Transaction.h"
-#include "platform/sql/WriteTransaction.h"
-
-#include <QElapsedTimer>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -69,23 +65,14 @@ void ExecProcInTransaction(const std::function<void(sql::Transaction &)> &call, 
         call(*db.explicitTransaction());
         return;
     }
-    // A call that met another workstation's committed change of the same row is done again
-    // in a new transaction (see sql::WriteTransaction).
-    for (int attempt = 1;; ++attempt) {
-        QElapsedTimer waited;
-        waited.start();
-        db.beginTransaction();
-        try {
-            call(*db.explicitTransaction());
-            db.commit();
-            return;
-        } catch (const sql::SqlError &e) {
-            rollbackQuietly(db);
-            if (!sql::WriteTransaction::mayRetry(e, db, waited.elapsed(), attempt))
-                throw;
-        } catch (...) {
-            rollbackQuietly(db);
-            throw;
-        }
+    // No second try here: the caller decides what a conflict means (a payout that another
+    // workstation is making is refused, not made again with what is left).
+    db.beginTransaction();
+    try {
+        call(*db.explicitTransaction());
+        db.commit();
+    } catch (...) {
+        rollbackQuietly(db);
+        throw;
     }
 }

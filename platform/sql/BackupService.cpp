@@ -138,7 +138,8 @@ void BackupService::run(const QByteArray &startBlock, const LineHandler &onLine)
         st.check();
         const auto *p = reinterpret_cast<const unsigned char *>(buffer.constData());
         const auto *end = p + buffer.size();
-        bool finished = false;
+        // Nothing at all in the answer: the service has ended (a failed start says no more).
+        bool finished = *p == isc_info_end;
         while (p < end && *p != isc_info_end) {
             const unsigned char item = *p++;
             if (item == isc_info_svc_line) {
@@ -173,7 +174,7 @@ void BackupService::run(const QByteArray &startBlock, const LineHandler &onLine)
     // The output ends before the work does (a restored database is brought on line last):
     // wait until the service says it no longer runs.
     const unsigned char running[] = {isc_info_svc_running};
-    for (int i = 0; i < 1200; ++i) {
+    for (int i = 0; i < 200; ++i) {
         raw->query(st.get(), 0, nullptr, sizeof running, running, unsigned(buffer.size()),
                    reinterpret_cast<unsigned char *>(buffer.data()));
         st.check();

@@ -360,8 +360,8 @@ void TestShopServer::shouldPutCheckedRestoreInPlace()
     QVERIFY(junk.open(QIODevice::WriteOnly));
     junk.write("no backup at all");
     junk.close();
-    const ScriptRun bad = script({QStringLiteral("restore"), junk.fileName(),
-                                  QStringLiteral("--replace")});
+    const ScriptRun bad =
+        script({QStringLiteral("restore"), junk.fileName(), QStringLiteral("--replace")});
     QVERIFY(bad.exitCode != 0);
     QVERIFY2(bad.output.contains(QStringLiteral("nothing was replaced")), qPrintable(bad.output));
 
