@@ -71,6 +71,27 @@ private:
 
 } // namespace
 
+barcode::BarcodeStyle TQRLabelForm::fittedStyle(const barcode::EncodedSymbol &symbol,
+                                                const barcode::BarcodeStyle &style, double heightMm,
+                                                const QPaintDevice &device)
+{
+    barcode::BarcodeStyle fitted = style;
+    const double textMm =
+        barcode::BarcodePainter::symbolSizeMm(symbol, style, device).height() - style.barHeightMm;
+    if (style.barHeightMm + textMm <= heightMm)
+        return fitted;
+    // The label cuts off what falls below its barcode area: the bars give up height to the
+    // digits, unless that leaves them less than half the area, when the digits give way.
+    const double bars = heightMm - textMm;
+    if (textMm > 0 && bars >= heightMm / 2) {
+        fitted.barHeightMm = bars;
+    } else {
+        fitted.barHeightMm = std::max(0.0, heightMm);
+        fitted.showText = false;
+    }
+    return fitted;
+}
+
 TQRLabelForm::TQRLabelForm(const LabelStyle &style) : m_style(style)
 {
     m_entries.setObjectName(QStringLiteral("LabelBandItems"));
@@ -208,10 +229,11 @@ std::shared_ptr<report::PreparedReport> TQRLabelForm::prepare()
             const QPaintDevice *device = painter.device();
             const double dotsX = device->logicalDpiX() / MmPerInch;
             const double dotsY = device->logicalDpiY() / MmPerInch;
+            const barcode::EncodedSymbol &symbol = cache->symbol(value.toString());
             painter.save();
             painter.scale(1 / dotsX, 1 / dotsY);
-            barcode::BarcodePainter::paint(painter, rectMm, cache->symbol(value.toString()),
-                                           barStyle);
+            barcode::BarcodePainter::paint(painter, rectMm, symbol,
+                                           fittedStyle(symbol, barStyle, rectMm.height(), *device));
             painter.restore();
         }));
     // ChildBand: the gap between label rows, kept with its label.

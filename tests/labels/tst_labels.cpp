@@ -15,6 +15,7 @@
 #include "platform/controls/DateEdit.h"
 #include "platform/controls/NumberEdit.h"
 #include "platform/dataset/Field.h"
+#include "platform/report/PageRenderer.h"
 #include "platform/report/PreparedPage.h"
 #include "platform/report/PreparedReport.h"
 #include "platform/resources/ResourceLibrary.h"
@@ -30,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QSet>
@@ -82,6 +84,24 @@ QList<QRectF> drawingRects(const report::PreparedPage &page)
     return rects;
 }
 
+// The rows of an image that hold anything dark, as runs [first, last] from the top.
+QList<QPair<int, int>> darkRowRuns(const QImage &image)
+{
+    QList<QPair<int, int>> runs;
+    for (int y = 0; y < image.height(); ++y) {
+        bool dark = false;
+        for (int x = 0; x < image.width() && !dark; ++x)
+            dark = qGray(image.pixel(x, y)) < 128;
+        if (!dark)
+            continue;
+        if (!runs.isEmpty() && runs.last().second == y - 1)
+            runs.last().second = y;
+        else
+            runs.append({y, y});
+    }
+    return runs;
+}
+
 } // namespace
 
 class TestLabels : public QObject
@@ -108,6 +128,8 @@ private slots:
     void shouldListCodesTheSymbologyCannotCarry();
     void shouldLayLabelsInColumnsOnA4_data();
     void shouldLayLabelsInColumnsOnA4();
+    void shouldShortenTheBarsSoTheDigitsShow_data();
+    void shouldShortenTheBarsSoTheDigitsShow();
     void shouldSaveLabelsAsPdfThatScans();
     void shouldOpenFromTheProgram();
 
@@ -499,6 +521,58 @@ void TestLabels::shouldLayLabelsInColumnsOnA4()
     QVERIFY(qAbs(rects.at(1).top() - rects.at(0).top() - (height + rowSpace)) < 0.01);
     if (usedColumns > 1)
         QVERIFY(qAbs(rects.at(perColumn).left() - (10 + width + 4)) < 0.01);
+}
+
+void TestLabels::shouldShortenTheBarsSoTheDigitsShow_data()
+{
+    QTest::addColumn<int>("barHeight");
+    QTest::addColumn<bool>("shortened");
+    // The standard style: a 30 mm label, three lines above the barcode and one below leave
+    // less than 15 mm of bars and the digits.
+    QTest::newRow("15 mm bars in the standard style") << 15 << true;
+    QTest::newRow("8 mm bars fit as they are") << 8 << false;
+}
+
+void TestLabels::shouldShortenTheBarsSoTheDigitsShow()
+{
+    QFETCH(int, barHeight);
+    QFETCH(bool, shortened);
+    m_shop->setStyle({{QStringLiteral("BARHEIGHT"), barHeight}, {QStringLiteral("SHOWCODE"), "1"}});
+    m_shop->receive(m_shop->kettle, 1, 100);
+    auto dlg = makeDialog();
+    QTest::mouseClick(dlg->rBitBtn1, Qt::LeftButton);
+    std::unique_ptr<TQRLabelForm> form = dlg->CreateLabelForm();
+    const QRectF area = form->barcodeRectMm();
+    QCOMPARE(area.height() < barHeight + 3, shortened);
+    std::shared_ptr<report::PreparedReport> prepared = form->prepare();
+    const QList<QRectF> rects = drawingRects(*prepared->page(0));
+    QCOMPARE(rects.size(), 1);
+
+    // The sheet at 300 dpi, the barcode area cut out of it.
+    constexpr double dotsPerMm = 300 / 25.4;
+    QImage sheet(qRound(210 * dotsPerMm), qRound(297 * dotsPerMm), QImage::Format_RGB32);
+    sheet.setDotsPerMeterX(qRound(dotsPerMm * 1000));
+    sheet.setDotsPerMeterY(qRound(dotsPerMm * 1000));
+    sheet.fill(Qt::white);
+    {
+        QPainter painter(&sheet);
+        report::PageRenderer(*prepared).drawPage(painter, 0, QRectF(sheet.rect()), false);
+    }
+    const QRectF r = rects.at(0);
+    const QImage cut =
+        sheet.copy(QRect(qRound(r.left() * dotsPerMm), qRound(r.top() * dotsPerMm),
+                         qRound(r.width() * dotsPerMm), qRound(r.height() * dotsPerMm)));
+    // The bars, then the digits under them, both inside the area.
+    const QList<QPair<int, int>> runs = darkRowRuns(cut);
+    QVERIFY2(runs.size() >= 2, qPrintable(QString::number(runs.size())));
+    const double barsMm = (runs.at(0).second - runs.at(0).first + 1) / dotsPerMm;
+    if (shortened)
+        QVERIFY2(barsMm < barHeight - 0.5 && barsMm >= area.height() / 2,
+                 qPrintable(QString::number(barsMm)));
+    else
+        QVERIFY2(qAbs(barsMm - barHeight) <= 0.1, qPrintable(QString::number(barsMm)));
+    QVERIFY2(runs.last().second < cut.height() - 1, "the digits run into the area's edge");
+    QVERIFY((runs.last().second - runs.at(1).first) / dotsPerMm > 1.5); // digits, not a speck
 }
 
 void TestLabels::shouldSaveLabelsAsPdfThatScans()
