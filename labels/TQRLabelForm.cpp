@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <QLocale>
 #include <QPaintDevice>
 #include <QPainter>
 #include <cmath>
@@ -51,21 +52,51 @@ QFont printFont(const QFont &font)
     return f;
 }
 
+QString millimetres(double mm)
+{
+    return QLocale(QLocale::Russian, QLocale::Russia).toString(mm, 'f', 1);
+}
+
+// The code encoded for a label widthMm wide: a symbol that does not fit across the label
+// would lose its bars or its quiet zones at the label's edges and is refused like a code the
+// symbology cannot carry.
+barcode::EncodedSymbol labelSymbol(barcode::Symbology symbology, const QString &code,
+                                   double moduleMm, double widthMm)
+{
+    barcode::EncodedSymbol symbol = barcode::Encoder::encode(symbology, code);
+    if (!symbol.isValid())
+        return symbol;
+    const double needed =
+        (symbol.quietLeft() + symbol.moduleCount() + symbol.quietRight()) * moduleMm;
+    if (needed <= widthMm + 1e-6)
+        return symbol;
+    return barcode::EncodedSymbol::refused(
+        symbology, code,
+        barcode::Refusal(barcode::RefusalKind::TooWide,
+                         QStringLiteral("штрих-код шириной %1 мм не помещается на ярлык шириной "
+                                        "%2 мм")
+                             .arg(millimetres(needed), millimetres(widthMm))));
+}
+
 // The symbols of one print, each code encoded once however many labels carry it.
 class SymbolCache
 {
 public:
-    explicit SymbolCache(barcode::Symbology symbology) : m_symbology(symbology) {}
+    SymbolCache(barcode::Symbology symbology, double moduleMm, double widthMm)
+        : m_symbology(symbology), m_moduleMm(moduleMm), m_widthMm(widthMm)
+    {}
     const barcode::EncodedSymbol &symbol(const QString &code)
     {
         auto it = m_symbols.find(code);
         if (it == m_symbols.end())
-            it = m_symbols.insert(code, barcode::Encoder::encode(m_symbology, code));
+            it = m_symbols.insert(code, labelSymbol(m_symbology, code, m_moduleMm, m_widthMm));
         return *it;
     }
 
 private:
     barcode::Symbology m_symbology;
+    double m_moduleMm;
+    double m_widthMm;
     QHash<QString, barcode::EncodedSymbol> m_symbols;
 };
 
@@ -143,7 +174,8 @@ QList<RefusedLabelCode> TQRLabelForm::refusedCodes() const
         if (seen.contains(e.code))
             continue;
         seen.insert(e.code, true);
-        const barcode::EncodedSymbol symbol = barcode::Encoder::encode(symbology(), e.code);
+        const barcode::EncodedSymbol symbol =
+            labelSymbol(symbology(), e.code, barcodeStyle().moduleWidthMm, labelWidthMm());
         if (!symbol.isValid())
             refused.append({e.code, symbol.refusal().reason()});
     }
@@ -220,7 +252,8 @@ std::shared_ptr<report::PreparedReport> TQRLabelForm::prepare()
     label.add(text(header, "HEADER", m_style.headerStyle));
     label.add(text(footer, "FOOTER", m_style.footerStyle));
 
-    auto cache = std::make_shared<SymbolCache>(symbology());
+    auto cache =
+        std::make_shared<SymbolCache>(symbology(), barcodeStyle().moduleWidthMm, code.width());
     const barcode::BarcodeStyle barStyle = barcodeStyle();
     label.add(report::ReportElement::barcode(
         code, QStringLiteral("CODE"),

@@ -36,7 +36,8 @@ public:
     void addLabel(const LabelEntry &entry, int copies = 1);
     void clearLabels();
     const QList<LabelEntry> &labels() const { return m_labels; }
-    // The codes of the list that the symbology cannot carry, each once, in list order.
+    // The codes of the list that the symbology cannot carry or whose symbol is wider than a
+    // label, each once, in list order; their labels show the code in a crossed frame.
     QList<RefusedLabelCode> refusedCodes() const;
 
     // The parts of a label, in millimetres from its top left corner.

@@ -126,6 +126,7 @@ private slots:
     void shouldChooseSymbologyByBarType_data();
     void shouldChooseSymbologyByBarType();
     void shouldListCodesTheSymbologyCannotCarry();
+    void shouldRefuseSymbolsWiderThanTheLabel();
     void shouldLayLabelsInColumnsOnA4_data();
     void shouldLayLabelsInColumnsOnA4();
     void shouldShortenTheBarsSoTheDigitsShow_data();
@@ -463,6 +464,29 @@ void TestLabels::shouldListCodesTheSymbologyCannotCarry()
     QTest::mouseClick(dlg->BitBtn1, Qt::LeftButton);
     QVERIFY(warning.contains(QStringLiteral("ЧАЙ-1")));
     QVERIFY(dlg->isVisible());
+}
+
+void TestLabels::shouldRefuseSymbolsWiderThanTheLabel()
+{
+    // Ten columns: labels 19 mm wide. Code 128 A at 0.2 mm a module: "1-1" takes 17.6 mm with
+    // its quiet zones, a thirteen-character code 39.6 mm.
+    m_shop->setStyle({{QStringLiteral("NUMCOLS"), 10}, {QStringLiteral("COLSPACE"), 0}});
+    m_shop->setCode(m_shop->iron, QStringLiteral("1234567890-12"));
+    m_shop->receive(m_shop->kettle, 1, 100);
+    m_shop->receive(m_shop->iron, 2, 100);
+    auto dlg = makeDialog();
+    QTest::mouseClick(dlg->rBitBtn1, Qt::LeftButton);
+    std::shared_ptr<report::PreparedReport> prepared = dlg->PrepareLabels();
+    QCOMPARE(dlg->LastRefused.size(), 1);
+    QCOMPARE(dlg->LastRefused.at(0).code, QStringLiteral("1234567890-12"));
+    QVERIFY2(dlg->LastRefused.at(0).reason.contains(QStringLiteral("19,0 мм")),
+             qPrintable(dlg->LastRefused.at(0).reason));
+    QCOMPARE(drawingCount(*prepared->page(0)), 3);
+
+    // Wide enough in three columns.
+    m_shop->setStyle({{QStringLiteral("NUMCOLS"), 3}});
+    dlg->PrepareLabels();
+    QVERIFY(dlg->LastRefused.isEmpty());
 }
 
 void TestLabels::shouldLayLabelsInColumnsOnA4_data()
