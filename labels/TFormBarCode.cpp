@@ -81,23 +81,30 @@ TFormBarCode::TFormBarCode(QWidget *owner, TDM1 &dm)
 
     Cards.setObjectName(QStringLiteral("Cards"));
     Cards.addFields({
+        // Widths that keep the amount and the price in view beside the name.
         {.name = "CODE",
          .type = ds::FieldType::String,
          .size = 20,
          .label = "Код",
+         .width = 10,
          .required = true},
         {.name = "NAME",
          .type = ds::FieldType::String,
          .size = 80,
          .label = "Наименование",
-         .width = 30,
+         .width = 28,
          .required = true},
         {.name = "ARTICLE", .type = ds::FieldType::String, .size = 20, .visible = false},
         {.name = "PRODUCER", .type = ds::FieldType::Integer, .visible = false},
-        {.name = "AMOUNT", .type = ds::FieldType::Float, .label = "Кол-во", .required = true},
+        {.name = "AMOUNT",
+         .type = ds::FieldType::Float,
+         .label = "Кол-во",
+         .width = 7,
+         .required = true},
         {.name = "PRICE",
          .type = ds::FieldType::Float,
          .label = "Цена",
+         .width = 10,
          .required = true,
          .currency = true},
     });
@@ -151,6 +158,10 @@ TFormBarCode::TFormBarCode(QWidget *owner, TDM1 &dm)
     DBrSpeedButton1->setKindAction(tbaEdit);
     DBrSpeedButton1->setDataSource(&DSBarStyle);
     DBrSpeedButton1->setToolTip(QStringLiteral("Изменить стиль"));
+    // Buttons with a picture only: their tips name them to screen readers and scripts too.
+    for (QToolButton *b :
+         {static_cast<QToolButton *>(DBrSpeedButton2), static_cast<QToolButton *>(DBrSpeedButton1)})
+        b->setAccessibleName(b->toolTip());
     const auto followStyle = [this](QObject *) {
         const QVariant id = m_dm.BarStyle.value(QStringLiteral("BARID"));
         RxDBLookupCombo1->setKeyValue(id);
@@ -298,7 +309,7 @@ TFormBarCode::TFormBarCode(QWidget *owner, TDM1 &dm)
     goodGrid->addWidget(GoodAmount, 1, 1);
     goodGrid->addWidget(rBitBtn5, 1, 2);
     GroupLayout->addWidget(goodBox);
-    setMinimumSize(720, 520);
+    setMinimumSize(860, 560);
 
     // ---- opening
     Cards.open();

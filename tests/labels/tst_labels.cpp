@@ -115,6 +115,7 @@ private slots:
 
     void shouldOpenWithStyleDateAndAllConsignors();
     void shouldListReceiptsTwiceWhenFilledTwice();
+    void shouldShowEveryColumnOfTheListAtOnce();
     void shouldCountHalvesToEvenAndGreyRowsOfNoLabel_data();
     void shouldCountHalvesToEvenAndGreyRowsOfNoLabel();
     void shouldAddByHandWholePartAndRecountOnFill();
@@ -183,6 +184,30 @@ void TestLabels::shouldOpenWithStyleDateAndAllConsignors()
     // Every good is offered by hand, the first one chosen.
     QCOMPARE(dlg->Good->listCount(), 3);
     QVERIFY(!dlg->Good->keyValue().isNull());
+}
+
+void TestLabels::shouldShowEveryColumnOfTheListAtOnce()
+{
+    m_shop->receive(m_shop->kettle, 3, 100);
+    auto dlg = makeDialog();
+    dlg->resize(dlg->minimumSize());
+    QTest::mouseClick(dlg->rBitBtn1, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    // The amount and the price in view beside the code and the name, without scrolling.
+    TrDBGrid *grid = dlg->RxDBGrid1;
+    const int viewport = grid->viewport()->width();
+    QStringList shown;
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        if (grid->isColumnHidden(c))
+            continue;
+        shown << grid->model()->headerData(c, Qt::Horizontal).toString();
+        QVERIFY2(grid->columnViewportPosition(c) + grid->columnWidth(c) <= viewport,
+                 qPrintable(QStringLiteral("%1 ends at %2 of %3")
+                                .arg(shown.last())
+                                .arg(grid->columnViewportPosition(c) + grid->columnWidth(c))
+                                .arg(viewport)));
+    }
+    QCOMPARE(shown, (QStringList{"Код", "Наименование", "Кол-во", "Цена"}));
 }
 
 void TestLabels::shouldListReceiptsTwiceWhenFilledTwice()
