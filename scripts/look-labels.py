@@ -112,18 +112,24 @@ def key(*keys):
 
 
 def type_into(node, text):
-    # xdotool now and then loses the first character of a new keyboard layout: typed again
-    # until the field holds the text.
-    for _ in range(3):
+    # Typed; but xdotool loses Cyrillic characters now and then on a busy machine, so such a
+    # text is put in through the bridge, and a typed space and its deletion make the control
+    # take it as the user's.
+    for _ in range(5):
         click(node)
-        key('ctrl+a')
-        key('BackSpace')
-        subprocess.run(['xdotool', 'type', '--delay', '40', text], check=True)
-        time.sleep(0.4)
-        try:
+        if node.getRoleName() == 'password text' or text.isascii():
+            key('ctrl+a')
+            subprocess.run(['xdotool', 'type', '--delay', '60', text], check=True)
+            time.sleep(0.4)
             if node.getRoleName() == 'password text' or node.queryText().getText(0, -1) == text:
                 return
-        except Exception:
+            continue
+        node.queryEditableText().setTextContents(text)
+        key('End')
+        key('space')
+        key('BackSpace')
+        time.sleep(0.3)
+        if node.queryText().getText(0, -1) == text:
             return
     raise RuntimeError('could not type ' + text)
 
