@@ -506,8 +506,11 @@ std::unique_ptr<TQRLabelForm> TFormBarCode::CreateLabelForm()
     auto form = std::make_unique<TQRLabelForm>(style);
     Cards.disableControls();
     const ds::Bookmark mark = Cards.bookmark();
+    LastNames.clear();
     try {
         for (Cards.first(); !Cards.eof(); Cards.next()) {
+            LastNames.insert(Cards.fieldByName(QStringLiteral("CODE"))->asString(),
+                             Cards.fieldByName(QStringLiteral("NAME"))->asString());
             const qint64 copies =
                 LabelCount(Cards.fieldByName(QStringLiteral("AMOUNT"))->asFloat());
             if (copies <= 0)
@@ -540,8 +543,14 @@ QString TFormBarCode::RefusedText() const
         return QString();
     QString text = QStringLiteral("Эти коды нельзя напечатать штрих-кодом выбранного типа, на "
                                   "ярлыках они выведены текстом с пометкой «!»:");
-    for (const RefusedLabelCode &r : LastRefused)
-        text += QStringLiteral("\n") + r.code + QStringLiteral(" — ") + r.reason;
+    // Each good by its code and its name, so that it is found on the shelf.
+    for (const RefusedLabelCode &r : LastRefused) {
+        text += QStringLiteral("\n") + r.code;
+        const QString name = LastNames.value(r.code);
+        if (!name.isEmpty())
+            text += QStringLiteral(" «") + name + QStringLiteral("»");
+        text += QStringLiteral(" — ") + r.reason;
+    }
     return text;
 }
 

@@ -475,7 +475,9 @@ void TestLabels::shouldListCodesTheSymbologyCannotCarry()
     QCOMPARE(dlg->LastRefused.size(), 1);
     QCOMPARE(dlg->LastRefused.at(0).code, QStringLiteral("ЧАЙ-1"));
     QVERIFY(!dlg->LastRefused.at(0).reason.isEmpty());
-    QVERIFY(dlg->RefusedText().contains(QStringLiteral("ЧАЙ-1")));
+    // The good by its code and its name.
+    QVERIFY2(dlg->RefusedText().contains(QStringLiteral("ЧАЙ-1 «Утюг» — ")),
+             qPrintable(dlg->RefusedText()));
     // Its labels still print, with the marked code.
     QCOMPARE(drawingCount(*prepared->page(0)), 4);
 
