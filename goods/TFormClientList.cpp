@@ -3,11 +3,13 @@
 #include "goods/TFormClientList.h"
 
 #include "app/shell/TMainFormMDI.h"
+#include "data/Fields.h"
 #include "data/SetCaptionSuffix.h"
 #include "data/TDM1.h"
 #include "data/WorkDate.h"
 #include "platform/controls/DBText.h"
 #include "platform/resources/PictureStrip.h"
+#include "ui/FormKit.h"
 #include "ui/TDBrBitBtn.h"
 
 #include <QCloseEvent>
@@ -24,15 +26,6 @@
 namespace {
 
 QPointer<TFormClientList> s_instance;
-
-QLabel *heading(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Raised);
-    label->setMinimumHeight(20);
-    return label;
-}
 
 QIcon stripIcon(const QString &strip, int index)
 {
@@ -62,7 +55,7 @@ TFormClientList::TFormClientList(QWidget *owner, TDM1 &dm)
     wireButtons();
 
     const QString name = dm.Client.isActive() && !dm.Client.isEmpty()
-                             ? dm.Client.fieldByName(QStringLiteral("NAME"))->asString()
+                             ? dm.Client.fieldByName(fields::Client::NAME)->asString()
                              : QString();
     setWindowTitle(SetCaptionSuffix(QStringLiteral("Комитенты"), QStringLiteral(" - "), name));
     Panel4->setText(QStringLiteral(" Товары на ") + ShortDateText(WorkDate));
@@ -131,7 +124,7 @@ void TFormClientList::buildLayout()
     auto *receiptsLayout = new QVBoxLayout(receipts);
     receiptsLayout->setContentsMargins(0, 0, 0, 0);
     receiptsLayout->setSpacing(2);
-    Panel9 = heading(QStringLiteral("Квитанции"), receipts);
+    Panel9 = NewHeading(QStringLiteral("Квитанции"), receipts);
     Panel9->setObjectName(QStringLiteral("Panel9"));
     Panel9->setAlignment(Qt::AlignCenter);
     QFont bold = Panel9->font();
@@ -148,17 +141,10 @@ void TFormClientList::buildLayout()
     Label1->setObjectName(QStringLiteral("Label1"));
     Label2 = text(QStringLiteral("К выплате:"), receipts);
     Label2->setObjectName(QStringLiteral("Label2"));
-    StaticText1 = new QLabel(receipts);
-    StaticText1->setObjectName(QStringLiteral("StaticText1"));
-    StaticText2 = new QLabel(receipts);
-    StaticText2->setObjectName(QStringLiteral("StaticText2"));
-    for (QLabel *sum : {StaticText1, StaticText2}) {
-        sum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        sum->setFrameShape(QFrame::StyledPanel);
-        sum->setFrameShadow(QFrame::Sunken);
-        sum->setMinimumWidth(110);
+    StaticText1 = NewValueText("StaticText1", receipts, Qt::AlignRight, 110);
+    StaticText2 = NewValueText("StaticText2", receipts, Qt::AlignRight, 110);
+    for (QLabel *sum : {StaticText1, StaticText2})
         sum->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    }
     Label1->setBuddy(StaticText1);
     Label2->setBuddy(StaticText2);
     totals->addWidget(Label1, 0, 0);
@@ -200,7 +186,7 @@ void TFormClientList::buildLayout()
     auto *goodsLayout = new QVBoxLayout(goods);
     goodsLayout->setContentsMargins(0, 0, 0, 0);
     goodsLayout->setSpacing(0);
-    Panel4 = heading(QString(), goods);
+    Panel4 = NewHeading(QString(), goods);
     Panel4->setObjectName(QStringLiteral("Panel4"));
     DBGrid3 = new TrDBGrid(goods);
     setupGrid(DBGrid3, "DBGrid3", &m_dm.DSGood);
@@ -263,13 +249,8 @@ QWidget *TFormClientList::buildStatePanel(QWidget *parent)
     layout->setSpacing(2);
 
     const auto figureText = [this](const char *field, QWidget *owner) {
-        auto *t = new ctl::DBText(owner);
         const QString name = QLatin1String(field);
-        t->setObjectName(QStringLiteral("DBText") + name);
-        t->setDataSource(&m_dm.DSGood);
-        t->setDataField(name);
-        t->setFrameShape(QFrame::StyledPanel);
-        t->setFrameShadow(QFrame::Sunken);
+        auto *t = NewFieldText(QStringLiteral("DBText") + name, &m_dm.DSGood, name, owner);
         t->setMinimumWidth(70);
         t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_figures.insert(name, t);
@@ -319,7 +300,7 @@ QWidget *TFormClientList::buildStatePanel(QWidget *parent)
                            QStringLiteral("RTB_DB"), 8, GroupIncome);
     buttons(GroupIncome, {AddIncome, IncomeView});
     // A date is wider than the figures' common minimum and would be cut off on the left.
-    ctl::DBText *firstDate = m_figures.value(QStringLiteral("FirstDate"));
+    ctl::DBText *firstDate = m_figures.value(fields::Good::FirstDate);
     firstDate->setMinimumWidth(
         qMax(firstDate->minimumWidth(),
              firstDate->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 8));
@@ -336,9 +317,8 @@ QWidget *TFormClientList::buildStatePanel(QWidget *parent)
     add(GroupPay, row(GroupPay, {"Выплачено", "@SumPayed"}));
     add(GroupPay, row(GroupPay, {"Можно выплатить", "@SumMayPayed", "за", "@AmountMayPayed",
                                  "@MeasureLookup"}));
-    m_figures.value(QStringLiteral("MeasureLookup"))->setMinimumWidth(30);
-    m_figures.value(QStringLiteral("MeasureLookup"))
-        ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_figures.value(fields::Good::MeasureLookup)->setMinimumWidth(30);
+    m_figures.value(fields::Good::MeasureLookup)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     AddPayment =
         newButton("AddPayment", QString(), QStringLiteral("Выплатить деньги за проданный товар..."),
                   QStringLiteral("RTB_MANS"), 2, GroupPay);

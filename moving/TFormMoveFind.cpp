@@ -1,6 +1,7 @@
 #include "moving/TFormMoveFind.h"
 
 #include "app/shell/ShowError.h"
+#include "data/Fields.h"
 #include "data/SetCaptionSuffix.h"
 #include "data/TDM1.h"
 #include "data/WorkDate.h"
@@ -127,8 +128,8 @@ void TFormMoveFind::createControls()
     Oper = new ctl::DBLookupCombo(GroupBox1);
     Oper->setObjectName(QStringLiteral("Oper"));
     Oper->setListDataset(&m_dm.Operation);
-    Oper->setKeyField(QStringLiteral("OPID"));
-    Oper->setListField(QStringLiteral("NAME"));
+    Oper->setKeyField(fields::Operation::OPID);
+    Oper->setListField(fields::Operation::NAME);
     Oper->setEmptyText(QStringLiteral("(Все)"));
     SBClearOper = clearButton("SBClearOper", GroupBox1);
     RadioButton2 = new QRadioButton(QStringLiteral("Все по&ступления"), GroupBox1);
@@ -165,8 +166,8 @@ void TFormMoveFind::createControls()
     Depart = new ctl::DBLookupCombo(this);
     Depart->setObjectName(QStringLiteral("Depart"));
     Depart->setListDataset(&m_dm.Depart);
-    Depart->setKeyField(QStringLiteral("DEPID"));
-    Depart->setListField(QStringLiteral("NAME"));
+    Depart->setKeyField(fields::Depart::DEPID);
+    Depart->setListField(fields::Depart::NAME);
     Depart->setEmptyText(QStringLiteral("(Все)"));
     Label6->setBuddy(Depart);
     SBClearDepart = clearButton("SBClearDepart", this);
@@ -360,15 +361,15 @@ void TFormMoveFind::clientStep()
 {
     ds::Dataset &client = m_dm.Client;
     const bool found =
-        client.isActive() && client.locate(QStringLiteral("ID"), qlonglong(Client->value()));
+        client.isActive() && client.locate(fields::Client::ID, qlonglong(Client->value()));
     if (found) {
-        StaticText1->setText(QStringLiteral(" ") + client.value(QStringLiteral("NAME")).toString());
-        Label2->setText(client.value(QStringLiteral("TYPE")).toString() == QLatin1String("1")
+        StaticText1->setText(QStringLiteral(" ") + client.value(fields::Client::NAME).toString());
+        Label2->setText(client.value(fields::Client::TYPE).toString() == QLatin1String("1")
                             ? QStringLiteral("Квитанция:")
                             : QStringLiteral("Накладная:"));
         const ds::Dataset &invoice = m_dm.Invoice;
         Invoice->setValue(invoice.isActive() && !invoice.isEmpty()
-                              ? invoice.value(QStringLiteral("INVNUMBER")).toDouble()
+                              ? invoice.value(fields::Invoice::INVNUMBER).toDouble()
                               : 0);
     } else {
         StaticText1->clear();
@@ -386,18 +387,18 @@ void TFormMoveFind::invoiceStep(bool fromEdit)
         try {
             found = invoice.locate(
                 QStringLiteral("CLIENT;INVNUMBER"),
-                QVariantList{m_dm.Client.value(QStringLiteral("ID")), qlonglong(Invoice->value())});
+                QVariantList{m_dm.Client.value(fields::Client::ID), qlonglong(Invoice->value())});
         } catch (...) {
             QApplication::beep();
             found = false;
         }
     }
     if (found && invoice.isActive() && !invoice.isEmpty()) {
-        StaticText3->setText(DateToLongStr(invoice.value(QStringLiteral("INVDATE")).toDate()));
+        StaticText3->setText(DateToLongStr(invoice.value(fields::Invoice::INVDATE).toDate()));
         // The good's number within its consignor: the number this dialog's good edit takes.
         const ds::Dataset &good = m_dm.Good;
         Good->setValue(good.isActive() && !good.isEmpty()
-                           ? good.value(QStringLiteral("CLIENTNUMBER")).toDouble()
+                           ? good.value(fields::Good::CLIENTNUMBER).toDouble()
                            : 0);
     } else {
         StaticText3->clear();
@@ -413,16 +414,15 @@ void TFormMoveFind::goodStep(bool fromEdit)
     bool found = dateShown;
     if ((fromEdit || Good->value() == 0) && dateShown) {
         try {
-            found = good.locate(QStringLiteral("CLIENTNUMBER"), qlonglong(Good->value()));
+            found = good.locate(fields::Good::CLIENTNUMBER, qlonglong(Good->value()));
         } catch (...) {
             QApplication::beep();
             found = false;
         }
     }
     if (found && good.isActive() && !good.isEmpty()) {
-        StaticText4->setText(QStringLiteral(" ") + good.value(QStringLiteral("NAME")).toString());
-        Measure->setText(QStringLiteral(" ") +
-                         good.value(QStringLiteral("MeasureLookup")).toString() +
+        StaticText4->setText(QStringLiteral(" ") + good.value(fields::Good::NAME).toString());
+        Measure->setText(QStringLiteral(" ") + good.value(fields::Good::MeasureLookup).toString() +
                          QStringLiteral(" "));
     } else {
         StaticText4->clear();
@@ -434,7 +434,7 @@ void TFormMoveFind::SBFindGoodClick()
 {
     if (!RunFindGood(this))
         return;
-    Client->setValue(m_dm.Client.value(QStringLiteral("ID")).toDouble());
+    Client->setValue(m_dm.Client.value(fields::Client::ID).toDouble());
     clientStep();
 }
 
@@ -455,7 +455,7 @@ void TFormMoveFind::BBFindClick()
         c.goodCondition = true;
         // No current good: a condition no movement meets.
         c.goodId = m_dm.Good.isActive() && !m_dm.Good.isEmpty()
-                       ? m_dm.Good.value(QStringLiteral("GOODID")).toLongLong()
+                       ? m_dm.Good.value(fields::Good::GOODID).toLongLong()
                        : 0;
     }
     const QVariant operation = Oper->keyValue();

@@ -80,7 +80,7 @@ private:
     void buildControls();
     void startNextEntry();
     void clearGood();
-    void setField(const char *name, const QVariant &value);
+    void setField(QLatin1StringView name, const QVariant &value);
     bool codesUsed() const;
 
     MovementKind m_kind;
