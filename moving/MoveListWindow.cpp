@@ -65,7 +65,7 @@ void ShowMoveList(JournalKind kind, bool thisGoodOnly)
 void SelectMovements()
 {
     TFormMoveList *journal = MoveListWindow();
-    if (!journal || !journal->FormMoveFind)
+    if (!journal || !journal->moveFind())
         return;
-    journal->FormMoveFind->exec();
+    journal->moveFind()->exec();
 }

@@ -95,6 +95,7 @@ TFormMoveFind::TFormMoveFind(QMdiSubWindow *journal, TDM1 &dm)
 void TFormMoveFind::createControls()
 {
     Label1 = new QLabel(QStringLiteral("&Комитент:"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
     Client = numberEdit("Client", 0, this);
     Label1->setBuddy(Client);
     StaticText1 = staticText("StaticText1", this);
@@ -103,8 +104,10 @@ void TFormMoveFind::createControls()
     Invoice = numberEdit("Invoice", 0, this);
     Label2->setBuddy(Invoice);
     Label3 = new QLabel(QStringLiteral("от"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
     StaticText3 = staticText("StaticText3", this);
     Label4 = new QLabel(QStringLiteral("&Товар:"), this);
+    Label4->setObjectName(QStringLiteral("Label4"));
     Good = numberEdit("Good", 0, this);
     Label4->setBuddy(Good);
     StaticText4 = staticText("StaticText4", this);
@@ -157,12 +160,16 @@ void TFormMoveFind::createControls()
         });
 
     Label5 = new QLabel(QStringLiteral("&Период:"), this);
+
+    Label5->setObjectName(QStringLiteral("Label5"));
     CEPeriod = new TrPeriodComboEdit(this);
     CEPeriod->setObjectName(QStringLiteral("CEPeriod"));
     CEPeriod->setPeriod(TrPeriod(WorkDate, WorkDate));
     Label5->setBuddy(CEPeriod);
 
     Label6 = new QLabel(QStringLiteral("&Отдел:"), this);
+
+    Label6->setObjectName(QStringLiteral("Label6"));
     Depart = new ctl::DBLookupCombo(this);
     Depart->setObjectName(QStringLiteral("Depart"));
     Depart->setListDataset(&m_dm.Depart);
@@ -175,23 +182,30 @@ void TFormMoveFind::createControls()
             [this] { Depart->setKeyValue(QVariant()); });
 
     Label7 = new QLabel(QStringLiteral("Количество от"), this);
+
+    Label7->setObjectName(QStringLiteral("Label7"));
     CurrencyEdit1 = numberEdit("CurrencyEdit1", 3, this);
     CurrencyEdit1->setDisplayFormat(QStringLiteral(",0.### ;-,0.### "));
     Label7->setBuddy(CurrencyEdit1);
     Label8 = new QLabel(QStringLiteral("до"), this);
+    Label8->setObjectName(QStringLiteral("Label8"));
     CurrencyEdit2 = numberEdit("CurrencyEdit2", 2, this);
     CurrencyEdit2->setDisplayFormat(QStringLiteral(",0.## ;-,0.## "));
     Measure = new QLabel(QStringLiteral(" "), this);
     Measure->setObjectName(QStringLiteral("Measure"));
     Label9 = new QLabel(QStringLiteral("Цена от"), this);
+    Label9->setObjectName(QStringLiteral("Label9"));
     CurrencyEdit3 = numberEdit("CurrencyEdit3", 2, this);
     CurrencyEdit3->setDisplayFormat(QStringLiteral(",0.## ;-,0.## "));
     Label9->setBuddy(CurrencyEdit3);
     Label10 = new QLabel(QStringLiteral("до"), this);
+    Label10->setObjectName(QStringLiteral("Label10"));
     CurrencyEdit4 = numberEdit("CurrencyEdit4", 2, this);
     CurrencyEdit4->setDisplayFormat(QStringLiteral(",0.## ;-,0.## "));
 
     Label11 = new QLabel(QStringLiteral("Перио&д выплат:"), this);
+
+    Label11->setObjectName(QStringLiteral("Label11"));
     CEPeriodP = new TrPeriodComboEdit(this);
     CEPeriodP->setObjectName(QStringLiteral("CEPeriodP"));
     // The text follows "Выплаты за" in the journal's title.

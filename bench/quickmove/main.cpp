@@ -11,6 +11,8 @@
 #include "platform/sql/ConnectParams.h"
 #include "platform/sql/Database.h"
 
+#include "tests/fixtures/FormPart.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -133,12 +135,12 @@ int main(int argc, char *argv[])
         int failed = 0;
         for (int i = 0; i < codes.size(); ++i) {
             const int before = dialog->saved();
-            dialog->Code->selectAll();
+            FormPart<QLineEdit>(*dialog, "Code")->selectAll();
             for (const QChar c : codes[i])
-                press(dialog->Code, c.unicode(), QString(c));
+                press(FormPart<QLineEdit>(*dialog, "Code"), c.unicode(), QString(c));
             QElapsedTimer t;
             t.start();
-            press(dialog->Code, Qt::Key_Return);
+            press(FormPart<QLineEdit>(*dialog, "Code"), Qt::Key_Return);
             const double ms = double(t.nsecsElapsed()) / 1e6;
             if (dialog->saved() != before + 1) {
                 ++failed;

@@ -24,6 +24,7 @@
 #include "platform/dataset/Field.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "tests/app/AppTestBed.h"
+#include "tests/fixtures/FormPart.h"
 #include "ui/TrDBActions.h"
 #include "ui/TrDBGrid.h"
 
@@ -165,12 +166,12 @@ void TestRoadOfSale::shouldSellAGoodEnteredThroughTheWindows()
     whenModal<TFormQuickMove>([&](TFormQuickMove *dlg) {
         entries = dlg->entries();
         // The code edit opens with the current good's code selected: the scan replaces it.
-        QCOMPARE(dlg->focusWidget(), dlg->Code);
-        dlg->Code->selectAll();
-        typeText(dlg->Code, code);
-        QTest::keyClick(dlg->Code, Qt::Key_Return);
+        QCOMPARE(dlg->focusWidget(), FormPart<QLineEdit>(*dlg, "Code"));
+        FormPart<QLineEdit>(*dlg, "Code")->selectAll();
+        typeText(FormPart<QLineEdit>(*dlg, "Code"), code);
+        QTest::keyClick(FormPart<QLineEdit>(*dlg, "Code"), Qt::Key_Return);
         entries = dlg->entries();
-        QTest::keyClick(dlg->Code, Qt::Key_Escape);
+        QTest::keyClick(FormPart<QLineEdit>(*dlg, "Code"), Qt::Key_Escape);
     });
     main->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(main));
