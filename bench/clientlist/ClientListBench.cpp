@@ -7,6 +7,8 @@
 #include "platform/dataset/Field.h"
 #include "platform/sql/Statement.h"
 
+#include "tests/fixtures/FormPart.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <algorithm>
@@ -108,8 +110,8 @@ std::vector<Timing> ClientListBench::run()
             if (dm.Good.value(QStringLiteral("CLIENT")).toInt() != c.id)
                 throw std::runtime_error("the switch did not reach the consignor");
             // The grid's visible rows are read and the current good's figures are shown.
-            visibleRows = window->DBGrid3->viewport()->height() /
-                          qMax(1, window->DBGrid3->defaultRowHeight());
+            visibleRows = FormPart<TrDBGrid>(*window, "DBGrid3")->viewport()->height() /
+                          qMax(1, FormPart<TrDBGrid>(*window, "DBGrid3")->defaultRowHeight());
             rowsRead = dm.Good.bufferCount();
             if (rowsRead < qMin(visibleRows, c.goods))
                 throw std::runtime_error("the goods grid did not read its visible rows");

@@ -121,7 +121,7 @@ void TestRoadOfSale::shouldSellAGoodEnteredThroughTheWindows()
     QString clientCaption;
     whenModal<TFormClient>([&](TFormClient *dlg) {
         clientCaption = dlg->windowTitle();
-        typeInto(dlg->DBEdit1, QStringLiteral("петров пётр"));
+        typeInto(FormPart<TrDBEdit>(*dlg, "DBEdit1"), QStringLiteral("петров пётр"));
         save(dlg);
     });
     focusGrid(main, clients->DBGrid1);
@@ -134,7 +134,7 @@ void TestRoadOfSale::shouldSellAGoodEnteredThroughTheWindows()
 
     // His receipt.
     whenModal<TFormInvoice>([&](TFormInvoice *dlg) { save(dlg); });
-    focusGrid(main, clients->DBGrid2);
+    focusGrid(main, FormPart<TrDBGrid>(*clients, "DBGrid2"));
     main->AInsert->trigger();
     QCOMPARE(errors.seen, QStringList());
     QVERIFY(!dm->Invoice.isEmpty());
@@ -143,16 +143,16 @@ void TestRoadOfSale::shouldSellAGoodEnteredThroughTheWindows()
     int goodDialogs = 0;
     whenModal<TFormGood>([&](TFormGood *dlg) {
         ++goodDialogs;
-        typeInto(dlg->DBEdit1, QStringLiteral("ваза"));
-        typeInto(dlg->DBEdit2, QStringLiteral("3"));
-        typeInto(dlg->Price, QStringLiteral("150"));
+        typeInto(FormPart<TrDBEdit>(*dlg, "DBEdit1"), QStringLiteral("ваза"));
+        typeInto(FormPart<ctl::NumberEdit>(*dlg, "DBEdit2"), QStringLiteral("3"));
+        typeInto(FormPart<ctl::CalcEdit>(*dlg, "Price"), QStringLiteral("150"));
         whenModal<TFormGood>([&](TFormGood *next) {
             ++goodDialogs;
             QTest::keyClick(next->focusWidget() ? next->focusWidget() : next, Qt::Key_Escape);
         });
         save(dlg);
     });
-    focusGrid(main, clients->DBGrid3);
+    focusGrid(main, FormPart<TrDBGrid>(*clients, "DBGrid3"));
     main->AInsert->trigger();
     QCOMPARE(errors.seen, QStringList());
     QCOMPARE(goodDialogs, 2);
