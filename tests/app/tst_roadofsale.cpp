@@ -113,7 +113,7 @@ void TestRoadOfSale::shouldSellAGoodEnteredThroughTheWindows()
     errors.closeDialogs = false;
 
     // The consignor window.
-    main->AClient->trigger();
+    FormPart<QAction>(*main, "AClient")->trigger();
     auto *clients = main->findChild<TFormClientList *>();
     QVERIFY(clients);
 
@@ -194,7 +194,7 @@ void TestRoadOfSale::shouldSellAGoodEnteredThroughTheWindows()
     QCOMPARE(clients->figure(QStringLiteral("AmountSaled"))->text().trimmed(), QStringLiteral("1"));
 
     // The journal of the working day lists the receipt and the sale.
-    main->AMoving->trigger();
+    FormPart<QAction>(*main, "AMoving")->trigger();
     QMdiSubWindow *journal = main->findChild<QMdiArea *>()->activeSubWindow();
     QVERIFY(journal);
     QCOMPARE(journal->objectName(), QStringLiteral("FormMoveList"));
