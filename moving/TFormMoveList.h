@@ -24,9 +24,6 @@ public:
     TFormMoveList(QWidget *owner, TDM1 &dm);
     ~TFormMoveList() override;
 
-    // The consignor line under the grid follows the movements through this source.
-    ds::DataSource DSGoodClient;
-
     // The base's activation; then the consignor query follows the movements, and the
     // frame's record commands and "&Выбрать..." are pointed at them.
     void FormActivate() override;
@@ -42,6 +39,8 @@ private:
     ctl::DBText *DBText2 = nullptr; // NAME
     // The selection dialog: made with the window, it keeps its settings as long as it.
     TFormMoveFind *FormMoveFind = nullptr;
+    // The consignor line follows the movements through this source.
+    ds::DataSource DSGoodClient;
 
     TDM1 &m_dm;
 };

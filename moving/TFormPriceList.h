@@ -24,9 +24,6 @@ public:
     static const char *const ComponentName; // "FormPriceList"
     static const char *const Title;         // "Изменения цен товаров"
 
-    // "Комитент:" with the consignor's number and name of the current row's good.
-    ds::DataSource DSGoodClient;
-
     // The journal shows the rows of one good (the "Товар" column hidden) or of the filter's
     // day; the title's tail follows.
     void ShowRows(bool thisGoodOnly);
@@ -40,6 +37,8 @@ private:
     QLabel *Label1 = nullptr;
     ctl::DBText *DBText1 = nullptr; // ID
     ctl::DBText *DBText2 = nullptr; // NAME
+    // "Комитент:" with the consignor's number and name of the current row's good.
+    ds::DataSource DSGoodClient;
 
     void linkGoodClient();
 
