@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <variant>
 
 namespace {
 
@@ -248,23 +249,24 @@ QWidget *TFormClientList::buildStatePanel(QWidget *parent)
     layout->setContentsMargins(2, 0, 2, 2);
     layout->setSpacing(2);
 
-    const auto figureText = [this](const char *field, QWidget *owner) {
-        const QString name = QLatin1String(field);
+    const auto figureText = [this](QLatin1StringView field, QWidget *owner) {
+        const QString name = field;
         auto *t = NewFieldText(QStringLiteral("DBText") + name, &m_dm.DSGood, name, owner);
         t->setMinimumWidth(70);
         t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_figures.insert(name, t);
         return t;
     };
-    // One row of texts and figures: a char* beginning with '@' is a field.
-    const auto row = [&](QWidget *owner, std::initializer_list<const char *> items) {
+    // One row of texts and figures: a text, or the name of a figure of the goods.
+    using Item = std::variant<const char *, QLatin1StringView>;
+    const auto row = [&](QWidget *owner, std::initializer_list<Item> items) {
         auto *line = new QHBoxLayout;
         line->setSpacing(4);
-        for (const char *item : items) {
-            if (item[0] == '@')
-                line->addWidget(figureText(item + 1, owner));
+        for (const Item &item : items) {
+            if (const auto *field = std::get_if<QLatin1StringView>(&item))
+                line->addWidget(figureText(*field, owner));
             else
-                line->addWidget(text(QString::fromUtf8(item), owner));
+                line->addWidget(text(QString::fromUtf8(std::get<const char *>(item)), owner));
         }
         line->addStretch();
         return line;
@@ -290,10 +292,10 @@ QWidget *TFormClientList::buildStatePanel(QWidget *parent)
     };
 
     GroupIncome = group("GroupIncome", QStringLiteral(" Поступило:"));
-    add(GroupIncome,
-        row(GroupIncome, {"( Первое поступление:", "@FirstDate", "по цене", "@FirstPrice", ")"}));
-    add(GroupIncome, row(GroupIncome, {"@InAmount", "на сумму", "@InSum"}));
-    add(GroupIncome, row(GroupIncome, {"Нужно выплатить", "@SumNeedPay"}));
+    add(GroupIncome, row(GroupIncome, {"( Первое поступление:", fields::Good::FirstDate, "по цене",
+                                       fields::Good::FirstPrice, ")"}));
+    add(GroupIncome, row(GroupIncome, {fields::Good::InAmount, "на сумму", fields::Good::InSum}));
+    add(GroupIncome, row(GroupIncome, {"Нужно выплатить", fields::Good::SumNeedPay}));
     AddIncome = newButton("AddIncome", QString(), QStringLiteral("Оформить поступление..."),
                           QStringLiteral("RTB_DB"), 5, GroupIncome);
     IncomeView = newButton("IncomeView", QStringLiteral("По&ступления"), QString(),
@@ -306,7 +308,7 @@ QWidget *TFormClientList::buildStatePanel(QWidget *parent)
              firstDate->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 8));
 
     GroupSale = group("GroupSale", QStringLiteral(" Продано:"));
-    add(GroupSale, row(GroupSale, {"@AmountSaled", "на сумму", "@SumSaled"}));
+    add(GroupSale, row(GroupSale, {fields::Good::AmountSaled, "на сумму", fields::Good::SumSaled}));
     AddSale = newButton("AddSale", QString(), QStringLiteral("Оформить продажу..."),
                         QStringLiteral("RTB_MERCAT"), 3, GroupSale);
     SaleView = newButton("SaleView", QStringLiteral("&Продажи"), QString(),
@@ -314,9 +316,9 @@ QWidget *TFormClientList::buildStatePanel(QWidget *parent)
     buttons(GroupSale, {AddSale, SaleView});
 
     GroupPay = group("GroupPay", QString());
-    add(GroupPay, row(GroupPay, {"Выплачено", "@SumPayed"}));
-    add(GroupPay, row(GroupPay, {"Можно выплатить", "@SumMayPayed", "за", "@AmountMayPayed",
-                                 "@MeasureLookup"}));
+    add(GroupPay, row(GroupPay, {"Выплачено", fields::Good::SumPayed}));
+    add(GroupPay, row(GroupPay, {"Можно выплатить", fields::Good::SumMayPayed, "за",
+                                 fields::Good::AmountMayPayed, fields::Good::MeasureLookup}));
     m_figures.value(fields::Good::MeasureLookup)->setMinimumWidth(30);
     m_figures.value(fields::Good::MeasureLookup)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     AddPayment =
@@ -327,7 +329,8 @@ QWidget *TFormClientList::buildStatePanel(QWidget *parent)
     buttons(GroupPay, {AddPayment, PayView});
 
     GroupReturn = group("GroupReturn", QStringLiteral(" Возвращено:"));
-    add(GroupReturn, row(GroupReturn, {"@AmountReturned", "на сумму", "@SumReturned"}));
+    add(GroupReturn,
+        row(GroupReturn, {fields::Good::AmountReturned, "на сумму", fields::Good::SumReturned}));
     AddReturn = newButton("AddReturn", QString(), QStringLiteral("Оформить возврат..."),
                           QStringLiteral("RTB_MERCAT"), 4, GroupReturn);
     ReturnView = newButton("ReturnView", QStringLiteral("&Возвраты"), QString(),
@@ -335,7 +338,8 @@ QWidget *TFormClientList::buildStatePanel(QWidget *parent)
     buttons(GroupReturn, {AddReturn, ReturnView});
 
     GroupRest = group("GroupRest", QStringLiteral(" Осталось:"));
-    add(GroupRest, row(GroupRest, {"@Amount", "на сумму", "@Sum", "по цене", "@Price"}));
+    add(GroupRest, row(GroupRest, {fields::Good::Amount, "на сумму", fields::Good::Sum, "по цене",
+                                   fields::Good::Price}));
     AddNewPrice = newButton("AddNewPrice", QString(), QStringLiteral("Оформить переоценку..."),
                             QStringLiteral("RTB_MANS"), 11, GroupRest);
     NewPriceView = newButton("NewPriceView", QStringLiteral("&Цены"), QString(),
