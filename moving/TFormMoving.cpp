@@ -335,7 +335,7 @@ void TFormMoving::RefreshState()
         m_goodState.prepare();
     m_goodState.setParam(QStringLiteral("GOOD"), good);
     m_goodState.setParam(QStringLiteral("CURDATE"), fieldValue(*d, fields::Moving::OPDATE));
-    m_goodState.setParam(fields::Moving::DEPART, fieldValue(*d, "DEPART"));
+    m_goodState.setParam(QStringLiteral("DEPART"), fieldValue(*d, fields::Moving::DEPART));
     m_goodState.execProc();
     AllAmount->setText(MovingAmountText(m_goodState.param(QStringLiteral("AMOUNT"))));
     if (isInserting()) {
