@@ -363,11 +363,6 @@ QWidget *TFormClientList::buildStatePanel(QWidget *parent)
     return panel;
 }
 
-ctl::DBText *TFormClientList::figure(const QString &fieldName) const
-{
-    return m_figures.value(fieldName);
-}
-
 // ---- activation and the grids' focus ------------------------------------------------------
 
 void TFormClientList::FormActivate()

@@ -33,10 +33,6 @@ public:
     // The consignor window while one is open, else none (there is never more than one).
     static TFormClientList *instance();
 
-    // The static text of a calculated figure of the current good ("InAmount", "Sum", ...) and
-    // of its unit ("MeasureLookup"); none for another name.
-    ctl::DBText *figure(const QString &fieldName) const;
-
     // The receipt totals are on display.
     bool totalsShown() const { return TotalsShown; }
 
@@ -113,6 +109,9 @@ private:
     TDBrBitBtn *BitBtn6 = nullptr; // the receipt totals
 
     bool TotalsShown = false;
+    // The static texts of the current good's calculated figures and of its unit, by field
+    // ("InAmount", "Sum", ..., "MeasureLookup"), each named "DBText" and its field.
+    QHash<QString, ctl::DBText *> m_figures;
 
     void buildLayout();
     QWidget *buildStatePanel(QWidget *parent);
@@ -126,6 +125,5 @@ private:
                                 const QString &dateText, const QString &title);
 
     TDM1 &m_dm;
-    QHash<QString, ctl::DBText *> m_figures;
     QPointer<TrDBGrid> m_reportGrid;
 };

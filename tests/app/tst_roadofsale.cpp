@@ -190,8 +190,10 @@ void TestRoadOfSale::shouldSellAGoodEnteredThroughTheWindows()
 
     // The consignor window shows the good's new figures.
     QVERIFY(dm->Good.locate(QStringLiteral("NAME"), QStringLiteral("Ваза")));
-    QCOMPARE(clients->figure(QStringLiteral("Amount"))->text().trimmed(), QStringLiteral("2"));
-    QCOMPARE(clients->figure(QStringLiteral("AmountSaled"))->text().trimmed(), QStringLiteral("1"));
+    QCOMPARE(FormPart<ctl::DBText>(*clients, "DBTextAmount")->text().trimmed(),
+             QStringLiteral("2"));
+    QCOMPARE(FormPart<ctl::DBText>(*clients, "DBTextAmountSaled")->text().trimmed(),
+             QStringLiteral("1"));
 
     // The journal of the working day lists the receipt and the sale.
     FormPart<QAction>(*main, "AMoving")->trigger();

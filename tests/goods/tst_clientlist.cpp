@@ -288,19 +288,20 @@ void TestClientList::shouldShowCurrentGoodsFiguresUnderTheirLabels()
          {"FirstDate", "FirstPrice", "InAmount", "InSum", "SumNeedPay", "AmountSaled", "SumSaled",
           "SumPayed", "SumMayPayed", "AmountMayPayed", "MeasureLookup", "AmountReturned",
           "SumReturned", "Amount", "Sum", "Price"})
-        QVERIFY2(w->figure(QLatin1String(field)), field);
+        QVERIFY2(w->findChild<ctl::DBText *>(QStringLiteral("DBText") + QLatin1String(field)),
+                 field);
 
     // Another good first, so that the texts have to follow the current one.
     goToGood(good == QLatin1String("Пальто") ? QStringLiteral("Шарф") : QStringLiteral("Пальто"));
     goToGood(good);
-    QCOMPARE(w->figure(QStringLiteral("InAmount"))->text(), inAmount);
-    QCOMPARE(w->figure(QStringLiteral("AmountSaled"))->text(), saled);
-    QCOMPARE(w->figure(QStringLiteral("AmountReturned"))->text(), returned);
-    QCOMPARE(w->figure(QStringLiteral("Amount"))->text(), left);
-    QCOMPARE(w->figure(QStringLiteral("FirstDate"))->text(), firstDate);
-    QCOMPARE(w->figure(QStringLiteral("MeasureLookup"))->text(),
+    QCOMPARE(FormPart<ctl::DBText>(*w, "DBTextInAmount")->text(), inAmount);
+    QCOMPARE(FormPart<ctl::DBText>(*w, "DBTextAmountSaled")->text(), saled);
+    QCOMPARE(FormPart<ctl::DBText>(*w, "DBTextAmountReturned")->text(), returned);
+    QCOMPARE(FormPart<ctl::DBText>(*w, "DBTextAmount")->text(), left);
+    QCOMPARE(FormPart<ctl::DBText>(*w, "DBTextFirstDate")->text(), firstDate);
+    QCOMPARE(FormPart<ctl::DBText>(*w, "DBTextMeasureLookup")->text(),
              m_bed->dm().Good.fieldByName(QStringLiteral("MeasureLookup"))->displayText());
-    QVERIFY(!w->figure(QStringLiteral("MeasureLookup"))->text().isEmpty());
+    QVERIFY(!FormPart<ctl::DBText>(*w, "DBTextMeasureLookup")->text().isEmpty());
 }
 
 void TestClientList::shouldHeadGoodsWithWorkingDate()
@@ -407,7 +408,7 @@ void TestClientList::shouldRecomputeShownTotalsAfterSale()
              QLocale().toCurrencyString(80.0) + QLatin1Char(' '));
     // The goods were read again: the coat has one left.
     goToGood(QStringLiteral("Пальто"));
-    QCOMPARE(w->figure(QStringLiteral("Amount"))->text(), QStringLiteral("1"));
+    QCOMPARE(FormPart<ctl::DBText>(*w, "DBTextAmount")->text(), QStringLiteral("1"));
 }
 
 void TestClientList::shouldLeaveTotalsEmptyAfterSaleWhenNotShown()
