@@ -5,6 +5,8 @@
 // dataset.
 
 #include <QLatin1StringView>
+#include <QString>
+#include <initializer_list>
 
 // clang-format off
 
@@ -147,6 +149,19 @@ namespace InvoiceRep {
 MERCAT_FIELDS_INVOICEREP(MERCAT_FIELD_NAME)
 inline constexpr QLatin1StringView all[] = {MERCAT_FIELDS_INVOICEREP(MERCAT_FIELD_ENTRY)};
 } // namespace InvoiceRep
+
+// Several fields as the dataset layer takes them: {CLIENT, CLIENTNUMBER} gives
+// "CLIENT;CLIENTNUMBER".
+inline QString list(std::initializer_list<QLatin1StringView> names)
+{
+    QString text;
+    for (QLatin1StringView name : names) {
+        if (!text.isEmpty())
+            text += QLatin1Char(';');
+        text += name;
+    }
+    return text;
+}
 
 } // namespace fields
 

@@ -70,8 +70,9 @@ TFormFindGood::TFormFindGood(QWidget *parent) : QDialog(parent)
 
     auto *grid = new QGridLayout;
     Edit1 = NewNumberEdit("Edit1", this);
-    DBLookupComboBox1 = list(this, "DBLookupComboBox1", dm ? &dm->Client : nullptr,
-                             fields::Client::ID, QStringLiteral("ID;NAME"), fields::Client::NAME);
+    DBLookupComboBox1 =
+        list(this, "DBLookupComboBox1", dm ? &dm->Client : nullptr, fields::Client::ID,
+             fields::list({fields::Client::ID, fields::Client::NAME}), fields::Client::NAME);
     auto *label1 = new QLabel(QStringLiteral("&Комитент:"), this);
     label1->setBuddy(Edit1);
     grid->addWidget(label1, 0, 0);
@@ -81,7 +82,8 @@ TFormFindGood::TFormFindGood(QWidget *parent) : QDialog(parent)
     Edit2 = NewNumberEdit("Edit2", this);
     DBLookupComboBox2 =
         list(this, "DBLookupComboBox2", dm ? &dm->Invoice : nullptr, fields::Invoice::INVID,
-             QStringLiteral("INVNUMBER;INVDATE"), fields::Invoice::INVDATE);
+             fields::list({fields::Invoice::INVNUMBER, fields::Invoice::INVDATE}),
+             fields::Invoice::INVDATE);
     Label2 = new QLabel(QStringLiteral("К&витанция:"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setBuddy(Edit2);

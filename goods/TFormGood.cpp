@@ -283,8 +283,9 @@ void TFormGood::FormActivate()
     QVariant invoice = good && good->isActive() ? good->value(fields::Good::INVOICE) : QVariant();
     QVariant number, date;
     if (!ds::Field::isNullValue(invoice)) {
-        const QVariant found = DM1->Invoice.lookup(fields::Invoice::INVID, {invoice},
-                                                   QStringLiteral("INVNUMBER;INVDATE"));
+        const QVariant found = DM1->Invoice.lookup(
+            fields::Invoice::INVID, {invoice},
+            fields::list({fields::Invoice::INVNUMBER, fields::Invoice::INVDATE}));
         const QVariantList values = found.toList();
         if (values.size() == 2) {
             number = values.at(0);

@@ -400,7 +400,7 @@ void TFormMoveFind::invoiceStep(bool fromEdit)
     if ((fromEdit || Invoice->value() == 0) && consignorShown) {
         try {
             found = invoice.locate(
-                QStringLiteral("CLIENT;INVNUMBER"),
+                fields::list({fields::Invoice::CLIENT, fields::Invoice::INVNUMBER}),
                 QVariantList{m_dm.Client.value(fields::Client::ID), qlonglong(Invoice->value())});
         } catch (...) {
             QApplication::beep();

@@ -268,9 +268,10 @@ void TFormQuickMove::CodeEnter()
     QVariantList good;
     try {
         if (!code.isEmpty() && all.isActive())
-            good =
-                all.lookup(fields::GoodClone::CODE, {code}, QStringLiteral("CLIENT;CLIENTNUMBER"))
-                    .toList();
+            good = all.lookup(fields::GoodClone::CODE, {code},
+                              fields::list(
+                                  {fields::GoodClone::CLIENT, fields::GoodClone::CLIENTNUMBER}))
+                       .toList();
     } catch (const std::exception &) {
         good.clear();
     }
