@@ -23,6 +23,10 @@
 #include "moving/PriceWindows.h"
 #include "moving/TFormPrice.h"
 #include "moving/TFormRecalcPrice.h"
+#include "reports/ShowInvoicePrintout.h"
+#include "reports/TFormAmountRep.h"
+#include "reports/TFormIncomeRep.h"
+#include "reports/TFormInvAll.h"
 
 #include <QApplication>
 #include <QHash>
@@ -140,7 +144,7 @@ bool AppServices::isAvailable(ProgramWindow window) const
     case ProgramWindow::Labels:
         return hasDialog(ProgramDialog::BarCode);
     case ProgramWindow::InvoicePrint:
-        return false; // the printouts come with the report preview
+        return true;
     }
     return false;
 }
@@ -172,7 +176,11 @@ void AppServices::showLabels()
         ShowModalAndFree(createDialog(ProgramDialog::BarCode, QApplication::activeWindow(), *DM1));
 }
 
-void AppServices::previewInvoice(const InvoicePrintout &) {}
+void AppServices::previewInvoice(const InvoicePrintout &printout)
+{
+    if (DM1)
+        ShowInvoicePrintout(*DM1, printout);
+}
 
 TFormMDI *AppServices::createDictionaries(QWidget *owner, TDM1 &dm)
 {
@@ -202,7 +210,9 @@ void AppServices::selectMovements()
 bool AppServices::hasDialog(ProgramDialog dialog) const
 {
     return dialog == ProgramDialog::RecalcPrices || dialog == ProgramDialog::BarCode ||
-           dialog == ProgramDialog::DBInfo;
+           dialog == ProgramDialog::DBInfo || dialog == ProgramDialog::IncomeReceived ||
+           dialog == ProgramDialog::IncomeSold || dialog == ProgramDialog::AmountRep ||
+           dialog == ProgramDialog::InvAll;
 }
 
 QDialog *AppServices::createDialog(ProgramDialog dialog, QWidget *owner, TDM1 &dm)
@@ -214,14 +224,21 @@ QDialog *AppServices::createDialog(ProgramDialog dialog, QWidget *owner, TDM1 &d
         return new TFormBarCode(owner, dm);
     case ProgramDialog::DBInfo:
         return new TFormDBInfo(owner, dm);
+    case ProgramDialog::IncomeReceived:
+    case ProgramDialog::IncomeSold: {
+        auto *income = new TFormIncomeRep(owner, dm);
+        income->setKind(dialog == ProgramDialog::IncomeReceived ? IncomeKind::Received
+                                                                : IncomeKind::Sold);
+        return income;
+    }
+    case ProgramDialog::AmountRep:
+        return new TFormAmountRep(owner, dm);
+    case ProgramDialog::InvAll:
+        return new TFormInvAll(owner, dm);
     case ProgramDialog::DelPayment:
     case ProgramDialog::Payment:
     case ProgramDialog::Debts:
     case ProgramDialog::Profit:
-    case ProgramDialog::IncomeReceived:
-    case ProgramDialog::IncomeSold:
-    case ProgramDialog::AmountRep:
-    case ProgramDialog::InvAll:
         break;
     }
     return nullptr;
