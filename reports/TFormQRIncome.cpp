@@ -14,14 +14,14 @@ struct Column
     double x;
     double w;
 };
-const Column kCode{0, 20};
-const Column kName{20, 58};
-const Column kMeasure{78, 12};
-const Column kPrice{90, 20};
-const Column kAmount{110, 17};
-const Column kSum{127, 20};
-const Column kCommission{147, 19};
-const Column kSumPay{166, 20};
+const Column kCode{0, 16};
+const Column kName{16, 50};
+const Column kMeasure{66, 11};
+const Column kPrice{77, 22};
+const Column kAmount{99, 15};
+const Column kSum{114, 25};
+const Column kCommission{139, 22};
+const Column kSumPay{161, 25};
 
 const double kLine = 5;
 

@@ -14,14 +14,14 @@ struct Column
     double x;
     double w;
 };
-const Column kCode{0, 20};
-const Column kName{20, 56};
-const Column kMeasure{76, 12};
-const Column kPrice{88, 20};
-const Column kClientPrice{108, 20};
-const Column kAmount{128, 16};
-const Column kSum{144, 21};
-const Column kClientSum{165, 21};
+const Column kCode{0, 16};
+const Column kName{16, 46};
+const Column kMeasure{62, 11};
+const Column kPrice{73, 22};
+const Column kClientPrice{95, 22};
+const Column kAmount{117, 15};
+const Column kSum{132, 27};
+const Column kClientSum{159, 27};
 
 const double kLine = 5;
 
