@@ -18,14 +18,14 @@ struct Column
     double x;
     double w;
 };
-const Column kLineNo{0, 12};
-const Column kCode{12, 18};
-const Column kName{30, 66};
-const Column kMeasure{96, 16};
-const Column kGrade{112, 12};
-const Column kAmount{124, 16};
-const Column kPrice{140, 18};
-const Column kSum{158, 22};
+const Column kLineNo{0, 11};
+const Column kCode{11, 15};
+const Column kName{26, 60};
+const Column kMeasure{86, 15};
+const Column kGrade{101, 10};
+const Column kAmount{111, 16};
+const Column kPrice{127, 25};
+const Column kSum{152, 28};
 
 const double kLine = 5;
 const QString kSignature = QStringLiteral("_______________________________");

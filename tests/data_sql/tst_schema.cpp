@@ -1035,7 +1035,8 @@ void tst_schema::shouldKeepLatestPriceOfEveryGood()
             "where P.GOOD = G.GOODID), GOODPRICE(G.GOODID, null), (select count(*) from PRICE P "
             "where P.GOOD = G.GOODID) from GOOD G left join LASTPRICE L on L.GOOD = G.GOODID"));
         for (const QVariantList &r : kept) {
-            const QString where = QStringLiteral("%1, good %2").arg(QLatin1String(step)).arg(r.at(0).toInt());
+            const QString where =
+                QStringLiteral("%1, good %2").arg(QLatin1String(step)).arg(r.at(0).toInt());
             QVERIFY2(r.at(5).toInt() > 0 ? !r.at(1).isNull() : r.at(1).isNull(), qPrintable(where));
             if (r.at(5).toInt() == 0)
                 continue;
@@ -1043,7 +1044,9 @@ void tst_schema::shouldKeepLatestPriceOfEveryGood()
             QVERIFY2(r.at(2).toDouble() == r.at(4).toDouble(), qPrintable(where));
         }
         QCOMPARE(s.value(QStringLiteral("select count(*) from LASTPRICE where GOOD not in "
-                                        "(select GOOD from PRICE)")).toInt(), 0);
+                                        "(select GOOD from PRICE)"))
+                     .toInt(),
+                 0);
     };
     agrees("first prices");
     const int later = s.addPrice(goods.at(0), day(5), 120);
