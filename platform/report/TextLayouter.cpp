@@ -1,11 +1,13 @@
 #include "platform/report/TextLayouter.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QTextLayout>
 #include <QTextOption>
 #include <cmath>
+#include <vector>
 
 namespace report {
 
@@ -67,14 +69,14 @@ Lines layOut(QTextLayout &layout, double widthPx, bool wrap)
 
 QFont TextLayouter::layoutFont(const FontSpec &font)
 {
-    static QHash<QString, QFont> cache;
-    const QString key = font.key();
-    const auto it = cache.constFind(key);
-    if (it != cache.constEnd())
-        return it.value();
+    // Few fonts are in use at a time: a short list compared field by field.
+    static std::vector<std::pair<FontSpec, QFont>> cache;
+    for (const auto &[spec, resolved] : cache)
+        if (spec == font)
+            return resolved;
     QFont f(font.toFont(), layoutDevice());
     f.setStyleStrategy(QFont::PreferOutline);
-    cache.insert(key, f);
+    cache.emplace_back(font, f);
     return f;
 }
 
@@ -96,15 +98,24 @@ double TextLayouter::naturalWidthMm(const QString &text, const FontSpec &font)
 
 double TextLayouter::lineHeightMm(const FontSpec &font)
 {
-    static QHash<QString, double> cache;
-    const QString key = font.key();
-    const auto it = cache.constFind(key);
-    if (it != cache.constEnd())
-        return it.value();
+    static std::vector<std::pair<FontSpec, double>> cache;
+    for (const auto &[spec, height] : cache)
+        if (spec == font)
+            return height;
     QTextLayout layout(QStringLiteral("Xg"), layoutFont(font), layoutDevice());
     const double h = layOut(layout, 0, false).height / kPxPerMm;
-    cache.insert(key, h);
+    cache.emplace_back(font, h);
     return h;
+}
+
+bool TextLayouter::fitsOneLine(const QString &text, const FontSpec &font, double widthMm)
+{
+    for (const QChar c : text)
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator)
+            return false;
+    const QFontMetricsF metrics(layoutFont(font), layoutDevice());
+    // A margin for the shaping of the layout, which may differ from the metrics' advance.
+    return metrics.horizontalAdvance(text) * 1.02 + 1 < widthMm * kPxPerMm;
 }
 
 void TextLayouter::draw(QPainter &painter, const QString &text, const FontSpec &font,
