@@ -4,7 +4,9 @@
 #include "reports/PreviewReport.h"
 #include "reports/TrNewQRPreview.h"
 
+#include <QDateTime>
 #include <QLocale>
+#include <memory>
 
 using namespace report;
 
@@ -127,6 +129,25 @@ ValueHook TFormQRList::roundedMoney(ValueHook value)
         if (v.isNull() || !v.isValid())
             return QVariant();
         return RoundMoney(v.toDouble());
+    };
+}
+
+ValueHook TFormQRList::oncePerRow(ValueHook value)
+{
+    struct Last
+    {
+        QDateTime madeAt;
+        int row = -1;
+        QVariant value;
+    };
+    auto last = std::make_shared<Last>();
+    return [value = std::move(value), last](const ReportContext &c) -> QVariant {
+        if (c.rowNumber() != last->row || c.madeAt() != last->madeAt) {
+            last->value = value(c);
+            last->row = c.rowNumber();
+            last->madeAt = c.madeAt();
+        }
+        return last->value;
     };
 }
 

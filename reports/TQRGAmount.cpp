@@ -127,16 +127,17 @@ void TQRGAmount::buildBands()
     detail.add(TFormQRList::moneyField(cell(kClientPrice), QStringLiteral("CLIENTPRICE")));
     detail.add(ReportElement::field(cell(kAmount), QStringLiteral("AMOUNT"))
                    .aligned(Qt::AlignRight | Qt::AlignTop));
-    detail.add(TFormQRList::moneyComputed(cell(kSum), product(QStringLiteral("PRICE"))));
-    detail.add(
-        TFormQRList::moneyComputed(cell(kClientSum), product(QStringLiteral("CLIENTPRICE"))));
+    // A line's two sums, rounded once per row for the line and the totals of its groups.
+    const ValueHook sale =
+        TFormQRList::oncePerRow(TFormQRList::roundedMoney(product(QStringLiteral("PRICE"))));
+    const ValueHook client =
+        TFormQRList::oncePerRow(TFormQRList::roundedMoney(product(QStringLiteral("CLIENTPRICE"))));
+    detail.add(TFormQRList::moneyComputed(cell(kSum), sale));
+    detail.add(TFormQRList::moneyComputed(cell(kClientSum), client));
 
     const auto totals = [&](ReportBand &band, double top, bool resetting) {
-        band.add(TFormQRList::moneySum(cell(kSum, top), product(QStringLiteral("PRICE")))
-                     .resetting(resetting));
-        band.add(
-            TFormQRList::moneySum(cell(kClientSum, top), product(QStringLiteral("CLIENTPRICE")))
-                .resetting(resetting));
+        band.add(TFormQRList::moneySum(cell(kSum, top), sale).resetting(resetting));
+        band.add(TFormQRList::moneySum(cell(kClientSum, top), client).resetting(resetting));
     };
 
     const QString outerName =

@@ -113,9 +113,21 @@ bool TextLayouter::fitsOneLine(const QString &text, const FontSpec &font, double
     for (const QChar c : text)
         if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator)
             return false;
-    const QFontMetricsF metrics(layoutFont(font), layoutDevice());
-    // A margin for the shaping of the layout, which may differ from the metrics' advance.
-    return metrics.horizontalAdvance(text) * 1.02 + 1 < widthMm * kPxPerMm;
+    static std::vector<std::pair<FontSpec, QFontMetricsF>> cache;
+    const QFontMetricsF *metrics = nullptr;
+    for (const auto &[spec, m] : cache)
+        if (spec == font)
+            metrics = &m;
+    if (!metrics) {
+        cache.emplace_back(font, QFontMetricsF(layoutFont(font), layoutDevice()));
+        metrics = &cache.back().second;
+    }
+    const double width = widthMm * kPxPerMm;
+    // Every letter at its widest fits; else the advance, with a margin for the shaping of the
+    // layout, which may differ from the metrics' advance.
+    if (double(text.size()) * metrics->maxWidth() < width)
+        return true;
+    return metrics->horizontalAdvance(text) * 1.02 + 1 < width;
 }
 
 void TextLayouter::draw(QPainter &painter, const QString &text, const FontSpec &font,
