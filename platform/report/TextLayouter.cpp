@@ -113,21 +113,35 @@ bool TextLayouter::fitsOneLine(const QString &text, const FontSpec &font, double
     for (const QChar c : text)
         if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator)
             return false;
-    static std::vector<std::pair<FontSpec, QFontMetricsF>> cache;
-    const QFontMetricsF *metrics = nullptr;
-    for (const auto &[spec, m] : cache)
-        if (spec == font)
-            metrics = &m;
-    if (!metrics) {
-        cache.emplace_back(font, QFontMetricsF(layoutFont(font), layoutDevice()));
-        metrics = &cache.back().second;
+    // The metrics of each font in use, with the advances of the texts measured (names and
+    // units repeat from row to row); a long run starts the remembered advances afresh.
+    struct Measured
+    {
+        FontSpec font;
+        QFontMetricsF metrics;
+        QHash<QString, double> advances;
+    };
+    static std::vector<Measured> cache;
+    Measured *measured = nullptr;
+    for (Measured &m : cache)
+        if (m.font == font)
+            measured = &m;
+    if (!measured) {
+        cache.push_back({font, QFontMetricsF(layoutFont(font), layoutDevice()), {}});
+        measured = &cache.back();
     }
     const double width = widthMm * kPxPerMm;
     // Every letter at its widest fits; else the advance, with a margin for the shaping of the
     // layout, which may differ from the metrics' advance.
-    if (double(text.size()) * metrics->maxWidth() < width)
+    if (double(text.size()) * measured->metrics.maxWidth() < width)
         return true;
-    return metrics->horizontalAdvance(text) * 1.02 + 1 < width;
+    auto it = measured->advances.constFind(text);
+    if (it == measured->advances.constEnd()) {
+        if (measured->advances.size() > 50000)
+            measured->advances.clear();
+        it = measured->advances.insert(text, measured->metrics.horizontalAdvance(text));
+    }
+    return it.value() * 1.02 + 1 < width;
 }
 
 void TextLayouter::draw(QPainter &painter, const QString &text, const FontSpec &font,
