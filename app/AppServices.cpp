@@ -27,6 +27,10 @@
 #include "reports/TFormAmountRep.h"
 #include "reports/TFormIncomeRep.h"
 #include "reports/TFormInvAll.h"
+#include "settle/TFormDebts.h"
+#include "settle/TFormDelPayment.h"
+#include "settle/TFormPayment.h"
+#include "settle/TFormProfit.h"
 
 #include <QApplication>
 #include <QHash>
@@ -210,7 +214,9 @@ void AppServices::selectMovements()
 bool AppServices::hasDialog(ProgramDialog dialog) const
 {
     return dialog == ProgramDialog::RecalcPrices || dialog == ProgramDialog::BarCode ||
-           dialog == ProgramDialog::DBInfo || dialog == ProgramDialog::IncomeReceived ||
+           dialog == ProgramDialog::DBInfo || dialog == ProgramDialog::DelPayment ||
+           dialog == ProgramDialog::Payment || dialog == ProgramDialog::Debts ||
+           dialog == ProgramDialog::Profit || dialog == ProgramDialog::IncomeReceived ||
            dialog == ProgramDialog::IncomeSold || dialog == ProgramDialog::AmountRep ||
            dialog == ProgramDialog::InvAll;
 }
@@ -236,10 +242,13 @@ QDialog *AppServices::createDialog(ProgramDialog dialog, QWidget *owner, TDM1 &d
     case ProgramDialog::InvAll:
         return new TFormInvAll(owner, dm);
     case ProgramDialog::DelPayment:
+        return new TFormDelPayment(owner, dm);
     case ProgramDialog::Payment:
+        return new TFormPayment(owner, dm);
     case ProgramDialog::Debts:
+        return new TFormDebts(owner, dm);
     case ProgramDialog::Profit:
-        break;
+        return new TFormProfit(owner, dm);
     }
     return nullptr;
 }
