@@ -514,6 +514,12 @@ void TestPrintouts::shouldFollowGroupingChoiceWithBoxes()
     dialog.DepartNull->click();
     QVERIFY(dialog.Depart->keyValue().isNull());
     QCOMPARE(dialog.Depart->displayText(), QStringLiteral("(По всем)"));
+    // Del in a box empties it too.
+    dialog.Radio1->setChecked(true);
+    QVERIFY(!dialog.Client->keyValue().isNull());
+    QTest::keyClick(dialog.Client, Qt::Key_Delete);
+    QVERIFY(dialog.Client->keyValue().isNull());
+    QCOMPARE(dialog.Client->displayText(), QStringLiteral("(По всем)"));
 }
 
 void TestPrintouts::shouldGroupStockListByDepartments()
