@@ -284,11 +284,11 @@ int main(int argc, char *argv[])
             dm.ClientAfterScroll();
             PreviewWatch receipt(shots, QStringLiteral("receipt"));
             receipt.start();
-            window.DBrBitBtn3->click();
+            window.findChild<TDBrBitBtn *>(QStringLiteral("DBrBitBtn3"))->click();
             PreviewWatch invoice(shots, QStringLiteral("invoice"));
             answerNextBox(QMessageBox::Yes);
             invoice.start();
-            window.DBrBitBtn2->click();
+            window.findChild<TDBrBitBtn *>(QStringLiteral("DBrBitBtn2"))->click();
             std::printf("receipt %d-%d: %d page(s); invoice: %d page(s)\n", client.toInt(),
                         number.toInt(), receipt.run.pages, invoice.run.pages);
         }
