@@ -10,7 +10,9 @@
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/sql/Database.h"
 #include "tests/app/AppTestBed.h"
+#include "tests/fixtures/FormPart.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,16 +84,17 @@ TestBackupForm::Ended TestBackupForm::backUp(TMainForm &form, const QString &fil
         ended.status = d->StatusLabel->text();
         d->CloseButton->click();
     });
-    form.Backup1->trigger();
+    FormPart<QAction>(form, "Backup1")->trigger();
     return ended;
 }
 
 void TestBackupForm::shouldBeDisabledWithoutConnection()
 {
     TMainForm form;
-    QVERIFY(!form.Backup1->isEnabled());
-    QCOMPARE(form.Backup1->text(), QStringLiteral("&Резервная копия..."));
-    QVERIFY(form.DataBase1->actions().contains(form.Backup1));
+    QAction *backup = FormPart<QAction>(form, "Backup1");
+    QVERIFY(!backup->isEnabled());
+    QCOMPARE(backup->text(), QStringLiteral("&Резервная копия..."));
+    QVERIFY(FormPart<QMenu>(form, "DataBase1")->actions().contains(backup));
 }
 
 void TestBackupForm::shouldWriteBackupOfOpenDatabase()

@@ -17,6 +17,8 @@
 #include "platform/registry/Registry.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "tests/app/AppTestBed.h"
+#include "tests/db/DbTestEnv.h"
+#include "tests/fixtures/FormPart.h"
 
 #include <QFile>
 #include <QMenu>
@@ -47,9 +49,12 @@ QStringList openTables(TDM1 &dm)
 QStringList enabledCommands(TMainForm &form)
 {
     QStringList names;
-    for (QAction *a : {form.AClient, form.AMoving, form.APrice, form.ASale, form.AReturn,
-                       form.ADict, form.DelPayment1, form.RecalcPrices1, form.View1->menuAction(),
-                       form.Reports1->menuAction()})
+    for (QAction *a :
+         {FormPart<QAction>(form, "AClient"), FormPart<QAction>(form, "AMoving"),
+          FormPart<QAction>(form, "APrice"), FormPart<QAction>(form, "ASale"),
+          FormPart<QAction>(form, "AReturn"), form.ADict, FormPart<QAction>(form, "DelPayment1"),
+          FormPart<QAction>(form, "RecalcPrices1"), form.View1->menuAction(),
+          FormPart<QMenu>(form, "Reports1")->menuAction()})
         if (a->isEnabled())
             names << a->objectName();
     return names;
@@ -80,6 +85,8 @@ private slots:
     void shouldKeepEarlierTablesAndCommandsWhenATableFailsToOpen();
     void shouldKeepWorkDateWhenReconnecting();
     void shouldChangeNothingWhenReconnectionIsCancelled();
+    void shouldOpenPrintoutDialogsFromReportsMenu_data();
+    void shouldOpenPrintoutDialogsFromReportsMenu();
 
 private:
     std::unique_ptr<AppTestBed> m_bed;
@@ -271,7 +278,7 @@ void TestStartup::shouldKeepWorkDateWhenReconnecting()
     // The tables were opened anew for the kept date.
     QCOMPARE(MovingDateFilter, QStringLiteral("OPDATE='03.02.2021'"));
     QCOMPARE(form.windowTitle(), QStringLiteral("Комиссионный магазин - ") + AppTestBed::alias());
-    QVERIFY(form.AClient->isEnabled());
+    QVERIFY(FormPart<QAction>(form, "AClient")->isEnabled());
 }
 
 void TestStartup::shouldChangeNothingWhenReconnectionIsCancelled()
@@ -292,6 +299,50 @@ void TestStartup::shouldChangeNothingWhenReconnectionIsCancelled()
     QCOMPARE(openTables(dm), kAllTables);
     QCOMPARE(WorkDate, workDate);
     QCOMPARE(enabledCommands(form).size(), 10);
+}
+
+void TestStartup::shouldOpenPrintoutDialogsFromReportsMenu_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("received") << "Income1"
+                              << "TFormIncomeRep"
+                              << "Реестр принятых товаров";
+    QTest::newRow("sold") << "Outcome1"
+                          << "TFormIncomeRep"
+                          << "Реестр проданных товаров";
+    QTest::newRow("stock list") << "Amount1"
+                                << "TFormAmountRep"
+                                << "Перечень имеющихся в наличии товаров";
+    QTest::newRow("invoice over all goods") << "InvAll1"
+                                            << "TFormInvAll"
+                                            << "Накладная по всем товарам";
+}
+
+// The assembled program's Reports commands open the printouts' dialogs.
+void TestStartup::shouldOpenPrintoutDialogsFromReportsMenu()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, dialog);
+    QFETCH(QString, caption);
+    ProgramSession session;
+    AppTestBed::answerLogin();
+    QVERIFY(session.start());
+    TMainForm &form = *session.mainForm();
+    QAction *command = form.actionByName(action);
+    QVERIFY(command);
+    QVERIFY(command->isEnabled());
+    QString shownClass;
+    QString shownCaption;
+    whenModal<QDialog>([&](QDialog *d) {
+        shownClass = QString::fromLatin1(d->metaObject()->className());
+        shownCaption = d->windowTitle();
+        d->reject();
+    });
+    command->trigger();
+    QCOMPARE(shownClass, dialog);
+    QCOMPARE(shownCaption, caption);
 }
 
 QTEST_MAIN(TestStartup)
