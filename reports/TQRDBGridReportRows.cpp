@@ -3,6 +3,13 @@
 #include "platform/dataset/DatabaseError.h"
 #include "platform/dataset/Field.h"
 
+#include <algorithm>
+
+namespace {
+// Rows read from the window's data set at a time (a few milliseconds of reading).
+constexpr int kBatch = 200;
+} // namespace
+
 TQRDBGridReportRows::TQRDBGridReportRows(ds::Dataset *source, const QList<ds::Field *> &fields,
                                          QObject *parent)
     : ds::Dataset(parent), m_source(source), m_fields(fields)
@@ -80,8 +87,9 @@ ds::RowPtr TQRDBGridReportRows::nextSourceRow(int wanted)
             sourceChanged();
         m_next = found + 1;
     }
+    // Some hundred rows at a time: the window's grid takes in every batch the buffer grows by.
     if (m_next >= source->bufferCount() && source->hasMoreAfter())
-        source->fetchMore(std::max(wanted, source->pageSize()));
+        source->fetchMore(std::max({wanted, source->pageSize(), kBatch}));
     if (m_next >= source->bufferCount())
         return nullptr;
     m_last = source->bufferRow(m_next++);

@@ -118,10 +118,15 @@ void LineMerger::merge(std::vector<PageItem> &items)
 {
     std::vector<std::optional<PageItem>> out;
     out.reserve(items.size());
-    // The lines that a later piece may still join, by the line they lie on.
+    // The lines that a later piece may still join, by the line they lie on, and how many of
+    // them are open in each colour.
     QHash<RunKey, std::vector<Run>> open;
+    QHash<QRgb, int> openColours;
     // Closes the runs that an item drawn now covers with paint of another colour.
     auto cover = [&](const Cover &c, const Run *except) {
+        // Paint of the one colour every open run has covers none of them (texts on a grid).
+        if (c.colour && openColours.size() == 1 && openColours.contains(*c.colour))
+            return;
         for (auto it = open.begin(); it != open.end();) {
             std::vector<Run> &runs = it.value();
             std::erase_if(runs, [&](const Run &r) {
@@ -129,7 +134,11 @@ void LineMerger::merge(std::vector<PageItem> &items)
                     return false;
                 if (c.colour && *c.colour == r.colour)
                     return false;
-                return overlaps(c.area, strokeOf(r));
+                if (!overlaps(c.area, strokeOf(r)))
+                    return false;
+                if (--openColours[r.colour] == 0)
+                    openColours.remove(r.colour);
+                return true;
             });
             it = runs.empty() ? open.erase(it) : std::next(it);
         }
@@ -154,6 +163,7 @@ void LineMerger::merge(std::vector<PageItem> &items)
                 joined.to = std::max(joined.to, it->to);
                 out[it->slot].reset();
                 it = runs.erase(it);
+                --openColours[joined.colour];
                 any = true;
             } else {
                 ++it;
@@ -169,6 +179,7 @@ void LineMerger::merge(std::vector<PageItem> &items)
             out.emplace_back(std::move(item));
         }
         runs.push_back(joined);
+        ++openColours[joined.colour];
         // The piece is drawn now: runs of another colour or width under it are covered.
         const Run drawn = runs.back();
         cover(Cover{strokeOf(drawn), drawn.colour}, &drawn);
