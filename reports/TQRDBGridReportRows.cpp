@@ -6,13 +6,14 @@
 #include <algorithm>
 
 namespace {
-// Rows read from the window's data set at a time (a few milliseconds of reading).
-constexpr int kBatch = 200;
+// Rows read from the window's data set at a time: the first batch, the largest.
+constexpr int kFirstBatch = 100;
+constexpr int kLargestBatch = 800;
 } // namespace
 
 TQRDBGridReportRows::TQRDBGridReportRows(ds::Dataset *source, const QList<ds::Field *> &fields,
                                          QObject *parent)
-    : ds::Dataset(parent), m_source(source), m_fields(fields)
+    : ds::Dataset(parent), m_source(source), m_fields(fields), m_batch(kFirstBatch)
 {
     // A row number keeps a table of no printable column a table of the grid's rows.
     addField({.name = QStringLiteral("ROWNO"), .type = ds::FieldType::Integer});
@@ -87,9 +88,13 @@ ds::RowPtr TQRDBGridReportRows::nextSourceRow(int wanted)
             sourceChanged();
         m_next = found + 1;
     }
-    // Some hundred rows at a time: the window's grid takes in every batch the buffer grows by.
-    if (m_next >= source->bufferCount() && source->hasMoreAfter())
-        source->fetchMore(std::max({wanted, source->pageSize(), kBatch}));
+    // A hundred rows first, for the first page; then more at a time, as the window's grid
+    // takes in every batch its buffer grows by, but never more than some tens of milliseconds
+    // of reading.
+    if (m_next >= source->bufferCount() && source->hasMoreAfter()) {
+        source->fetchMore(std::max({wanted, source->pageSize(), m_batch}));
+        m_batch = std::min(m_batch * 2, kLargestBatch);
+    }
     if (m_next >= source->bufferCount())
         return nullptr;
     m_last = source->bufferRow(m_next++);

@@ -50,4 +50,5 @@ private:
     QList<ds::RowPtr> m_copied; // the rows made, handed out again when read from the start
     int m_readPos = 0;
     bool m_sourceDone = false;
+    int m_batch; // rows read from the source next time it is read
 };
