@@ -8,7 +8,7 @@
 namespace {
 // Rows read from the window's data set at a time: the first batch, the largest.
 constexpr int kFirstBatch = 100;
-constexpr int kLargestBatch = 800;
+constexpr int kLargestBatch = 400;
 } // namespace
 
 TQRDBGridReportRows::TQRDBGridReportRows(ds::Dataset *source, const QList<ds::Field *> &fields,
@@ -53,7 +53,7 @@ void TQRDBGridReportRows::startReading(Anchor, const QVariantList &)
 void TQRDBGridReportRows::sourceChanged() const
 {
     throw ds::DatabaseError(tr("Данные окна изменились, пока готовился отчет. "
-                               "Сделайте отчет заново."));
+                               "Напечатайте его снова."));
 }
 
 ds::RowPtr TQRDBGridReportRows::nextSourceRow(int wanted)
