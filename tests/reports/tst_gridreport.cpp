@@ -1,13 +1,17 @@
 // The grid printout over a grid on a memory table, read back from the prepared pages: the
 // columns cut at the right margin, the four kinds of grid lines, the title on the first page
-// and in every page header, and the window's cursor left where it was.
+// and in every page header, and the window's cursor left where it was; the rows read from the
+// window's data set as the report is prepared, also from a table of a real database wherever
+// the window stands.
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/DatabaseError.h"
 #include "platform/dataset/MemTable.h"
+#include "platform/dataset/SqlTable.h"
 #include "platform/report/PreparedReport.h"
 #include "reports/PreviewReport.h"
 #include "reports/TQRDBGridReport.h"
 #include "reports/TQRDBGridReportRows.h"
+#include "tests/fixtures/TempDatabase.h"
 #include "ui/TrDBGrid.h"
 
 #include <QItemSelectionModel>
@@ -196,6 +200,8 @@ private slots:
     void shouldBuildNothingWithoutAGrid();
     void shouldReadTheRowsAsTheReportIsPrepared();
     void shouldRefuseToGoOnWhenTheWindowsRowsAreReadAgain();
+    void shouldPrintATableOfTheDatabaseFromItsFirstRow_data();
+    void shouldPrintATableOfTheDatabaseFromItsFirstRow();
 };
 
 void TestGridReport::shouldLeaveOutColumnsFromTheOneCrossingTheRightEdge_data()
@@ -386,6 +392,66 @@ void TestGridReport::shouldRefuseToGoOnWhenTheWindowsRowsAreReadAgain()
         while (!rows.eof())
             rows.next();
     });
+}
+
+void TestGridReport::shouldPrintATableOfTheDatabaseFromItsFirstRow_data()
+{
+    QTest::addColumn<int>("standsOn");
+    // The window on its first row, on a row found by its key (its buffer holds the rows
+    // around it only), and on its last row (its buffer read backward from the end).
+    QTest::newRow("first") << 1;
+    QTest::newRow("located") << 600;
+    QTest::newRow("last") << 1000;
+}
+
+void TestGridReport::shouldPrintATableOfTheDatabaseFromItsFirstRow()
+{
+    QFETCH(int, standsOn);
+    const int rows = 1000;
+    TempDatabase tdb(QStringLiteral("gridprint"));
+    tdb.exec(QStringLiteral("create table T (ID integer not null primary key, NAME varchar(40));"));
+    tdb.exec(QStringLiteral("SET TERM ^ ;\n"
+                            "execute block as declare i integer = 1; begin "
+                            "while (i <= %1) do begin insert into T values (:i, 'n' || :i); "
+                            "i = i + 1; end end^\nSET TERM ; ^\n")
+                 .arg(rows));
+    ds::SqlTable table;
+    table.setObjectName(QStringLiteral("T"));
+    table.setDatabase(&tdb.db());
+    table.setTableName(QStringLiteral("T"));
+    table.setPageSize(20);
+    table.open();
+    if (standsOn == rows)
+        table.last();
+    else if (standsOn > 1)
+        QVERIFY(table.locate(QStringLiteral("ID"), standsOn));
+    ds::DataSource source;
+    source.setDataset(&table);
+    TrDBGrid grid;
+    grid.setDataSource(&source);
+    TrDBGridColumn column;
+    column.fieldName = QStringLiteral("NAME");
+    column.title = QStringLiteral("Колонка 1");
+    column.width = 200;
+    grid.setColumns({column});
+    TQRDBGridReport gridReport;
+    gridReport.setDBGrid(&grid);
+
+    std::unique_ptr<PreviewReport> report = gridReport.build();
+    QVERIFY(report);
+    report->start();
+    QTRY_VERIFY_WITH_TIMEOUT(report->isFinished(), 30000);
+
+    QStringList printed;
+    const auto prepared = report->prepared();
+    for (int p = 0; p < prepared->pageCount(); ++p)
+        for (const QString &t : pageTexts(*prepared, p))
+            if (t.startsWith(QLatin1Char('n')))
+                printed << t;
+    QCOMPARE(printed.size(), rows);
+    for (int r = 0; r < rows; ++r)
+        QCOMPARE(printed[r], QStringLiteral("n%1").arg(r + 1));
+    QCOMPARE(table.fieldByName(QStringLiteral("ID"))->asInteger(), standsOn);
 }
 
 QTEST_MAIN(TestGridReport)
