@@ -214,6 +214,10 @@ std::unique_ptr<PreviewReport> TQRDBGridReport::build()
 
     // The rows as the grid shows them, read from the grid's data set as the preparation goes:
     // the report walks its own rows while the window's cursor stays on its record.
+    // A record being edited is posted first (an unchanged new one is dropped), as the grid
+    // shows it once it is left.
+    if (source->isActive())
+        source->checkBrowseMode();
     QList<ds::Field *> fields;
     for (const Printed &p : printed)
         fields << p.field;

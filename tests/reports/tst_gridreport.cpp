@@ -197,6 +197,7 @@ private slots:
     void shouldHeadEveryPageWithTheWindowsTitle();
     void shouldLeaveTheGridOnItsRecord();
     void shouldPrintOnlySelectedRowsWhenAsked();
+    void shouldPostTheRecordBeingEditedFirst();
     void shouldBuildNothingWithoutAGrid();
     void shouldReadTheRowsAsTheReportIsPrepared();
     void shouldRefuseToGoOnWhenTheWindowsRowsAreReadAgain();
@@ -314,6 +315,21 @@ void TestGridReport::shouldPrintOnlySelectedRowsWhenAsked()
     QVERIFY(texts.contains(QStringLiteral("a5")));
     for (const char *other : {"a1", "a3", "a4", "a6"})
         QVERIFY2(!texts.contains(QString::fromUtf8(other)), other);
+}
+
+void TestGridReport::shouldPostTheRecordBeingEditedFirst()
+{
+    GridBed bed(5);
+    bed.table.first();
+    bed.table.next();
+    bed.table.edit();
+    bed.table.fieldByName(QStringLiteral("F0"))->setValue(QStringLiteral("edited"));
+    const auto report = bed.prepare();
+    QCOMPARE(bed.table.state(), ds::DatasetState::Browse);
+    const QStringList texts = pageTexts(*report, 0);
+    QVERIFY2(texts.contains(QStringLiteral("edited")), qPrintable(texts.join('|')));
+    QVERIFY(!texts.contains(QStringLiteral("a2")));
+    QCOMPARE(bed.table.fieldByName(QStringLiteral("F0"))->asString(), QStringLiteral("edited"));
 }
 
 void TestGridReport::shouldBuildNothingWithoutAGrid()
