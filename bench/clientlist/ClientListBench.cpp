@@ -1,5 +1,7 @@
 #include "bench/clientlist/ClientListBench.h"
 
+#include "bench/BenchDatabase.h"
+
 #include "data/TDM1.h"
 #include "data/WorkDate.h"
 #include "goods/TFormClientList.h"
@@ -25,14 +27,6 @@ double msSince(const QElapsedTimer &t)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-sql::ConnectParams paramsOf(const QString &path)
-{
-    sql::ConnectParams p;
-    p.serverName = path;
-    p.user = QStringLiteral("SYSDBA");
-    return p;
-}
-
 // What the user waits for after the scroll: the queued work of the window done and the whole
 // window painted (the grids ask for their visible rows while they paint).
 void settle(QWidget &window)
@@ -53,12 +47,22 @@ double Timing::percentile(double p) const
     return v[std::clamp<size_t>(rank, 1, v.size()) - 1];
 }
 
+double Timing::meanRoundTrips() const
+{
+    if (roundTrips.empty())
+        return -1;
+    qint64 sum = 0;
+    for (const qint64 n : roundTrips)
+        sum += n;
+    return double(sum) / double(roundTrips.size());
+}
+
 ClientListBench::ClientListBench(const ClientListOptions &options) : m_options(options) {}
 
 void ClientListBench::findConsignors()
 {
     sql::Database db;
-    db.attach(paramsOf(m_options.databasePath));
+    db.attach(benchParams(m_options.databasePath));
     sql::Statement st(db);
     // Five consignors with nearest to 200 goods, and the consignor before each.
     st.prepare(QStringLiteral(
@@ -79,7 +83,7 @@ std::vector<Timing> ClientListBench::run()
     findConsignors();
 
     TDM1 dm;
-    dm.Tarn.attach(paramsOf(m_options.databasePath));
+    dm.Tarn.attach(benchParams(m_options.databasePath));
     dm.TarnAfterConnect(dm.Tarn);
     dm.OpenTables();
 
@@ -104,11 +108,13 @@ std::vector<Timing> ClientListBench::run()
             if (!dm.Client.locate(QStringLiteral("ID"), c.previous))
                 throw std::runtime_error("consignor not found");
             settle(*window);
+            const RoundTripMeter trips;
             QElapsedTimer t;
             t.start();
             dm.Client.next();
             settle(*window);
             shown.ms.push_back(msSince(t));
+            shown.roundTrips.push_back(trips.total());
             if (dm.Good.value(QStringLiteral("CLIENT")).toInt() != c.id)
                 throw std::runtime_error("the switch did not reach the consignor");
             // The grid's visible rows are read and the current good's figures are shown.
@@ -126,10 +132,12 @@ std::vector<Timing> ClientListBench::run()
         const Consignor &c = m_consignors[r % m_consignors.size()];
         if (!dm.Client.locate(QStringLiteral("ID"), c.previous))
             throw std::runtime_error("consignor not found");
+        const RoundTripMeter trips;
         QElapsedTimer t;
         t.start();
         dm.Client.next();
         module.ms.push_back(msSince(t));
+        module.roundTrips.push_back(trips.total());
     }
     dm.CloseTables();
     dm.Tarn.detach();

@@ -13,7 +13,7 @@ namespace bench {
 
 struct ClientListOptions
 {
-    QString databasePath;
+    QString databasePath; // a file or a server alias
     QDate workDate;
     int switches = 200;
 };
@@ -23,9 +23,11 @@ struct Timing
     QString name;
     double targetMs = -1;
     std::vector<double> ms;
+    std::vector<qint64> roundTrips; // per run, beside ms
     QString note;
 
     double percentile(double p) const;
+    double meanRoundTrips() const;
 };
 
 class ClientListBench

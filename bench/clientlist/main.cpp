@@ -2,6 +2,7 @@
 // database and prints the median and 99th percentile beside the target. Not part of the test
 // run. Exit code 1 when the median misses its target. It changes nothing in the database.
 
+#include "bench/BenchDatabase.h"
 #include "bench/clientlist/ClientListBench.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/ResourceModule.h"
@@ -34,8 +35,11 @@ int main(int argc, char *argv[])
         QStringLiteral("Times the consignor window switching consignors on the reference "
                        "database (made by scripts/bench.sh make-db)."));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("database"),
-                                 QStringLiteral("The reference database file (or a copy)."));
+    parser.addPositionalArgument(
+        QStringLiteral("database"),
+        QStringLiteral("The reference database file (or a copy), or a server "
+                       "alias host/port:path (the password in "
+                       "ISC_PASSWORD)."));
     const QCommandLineOption dateOption(QStringLiteral("date"),
                                         QStringLiteral("Working date (default 2026-12-20)."),
                                         QStringLiteral("yyyy-mm-dd"), QStringLiteral("2026-12-20"));
@@ -45,12 +49,12 @@ int main(int argc, char *argv[])
     parser.addOptions({dateOption, switchesOption});
     parser.process(app);
     const QStringList args = parser.positionalArguments();
-    if (args.size() != 1 || !QFileInfo::exists(args.first())) {
+    if (args.size() != 1 || (!isServerAlias(args.first()) && !QFileInfo::exists(args.first()))) {
         std::fprintf(stderr, "mercat-bench-clientlist: give the reference database file\n");
         return 2;
     }
     ClientListOptions options;
-    options.databasePath = QFileInfo(args.first()).absoluteFilePath();
+    options.databasePath = databaseArgument(args.first());
     options.workDate = QDate::fromString(parser.value(dateOption), Qt::ISODate);
     bool ok = false;
     options.switches = parser.value(switchesOption).toInt(&ok);
@@ -68,16 +72,17 @@ int main(int argc, char *argv[])
     try {
         ClientListBench benchmark(options);
         const std::vector<Timing> timings = benchmark.run();
-        std::printf("| benchmark | target ms | p50 ms | p99 ms | min | max | notes |\n"
-                    "|---|---:|---:|---:|---:|---:|---|\n");
+        std::printf(
+            "| benchmark | target ms | p50 ms | p99 ms | min | max | round trips | notes |\n"
+            "|---|---:|---:|---:|---:|---:|---:|---|\n");
         bool missed = false;
         for (const Timing &t : timings) {
             const double p50 = t.percentile(50);
             missed = missed || (t.targetMs >= 0 && p50 > t.targetMs);
-            std::printf("| %s | %s | %s | %s | %s | %s | %s |\n", qPrintable(t.name),
+            std::printf("| %s | %s | %s | %s | %s | %s | %.1f | %s |\n", qPrintable(t.name),
                         t.targetMs < 0 ? "—" : qPrintable(ms(t.targetMs)), qPrintable(ms(p50)),
                         qPrintable(ms(t.percentile(99))), qPrintable(ms(t.percentile(0))),
-                        qPrintable(ms(t.percentile(100))), qPrintable(t.note));
+                        qPrintable(ms(t.percentile(100))), t.meanRoundTrips(), qPrintable(t.note));
         }
         return missed ? 1 : 0;
     } catch (const std::exception &e) {

@@ -1,6 +1,7 @@
 #include "bench/movelist/GridPrintBench.h"
 
 #include "app/shell/TMainFormMDI.h"
+#include "bench/BenchDatabase.h"
 #include "data/TDM1.h"
 #include "data/WorkDate.h"
 #include "moving/MoveListWindow.h"
@@ -25,10 +26,7 @@ GridPrintFigures GridPrintBench::run()
 {
     GridPrintFigures f;
     auto dm = std::make_unique<TDM1>();
-    sql::ConnectParams params;
-    params.serverName = m_path;
-    params.user = QStringLiteral("SYSDBA");
-    dm->Tarn.attach(params);
+    dm->Tarn.attach(benchParams(m_path));
     dm->TarnAfterConnect(dm->Tarn);
 
     {

@@ -1,5 +1,7 @@
 #include "bench/movelist/MoveListBench.h"
 
+#include "bench/BenchDatabase.h"
+
 #include "app/shell/TMainFormMDI.h"
 #include "data/SetCaptionSuffix.h"
 #include "data/TDM1.h"
@@ -47,10 +49,7 @@ std::vector<JournalFigure> MoveListBench::run()
 {
     WorkDate = m_options.lastDay;
     auto dm = std::make_unique<TDM1>();
-    sql::ConnectParams params;
-    params.serverName = m_options.databasePath;
-    params.user = QStringLiteral("SYSDBA");
-    dm->Tarn.attach(params);
+    dm->Tarn.attach(benchParams(m_options.databasePath));
     dm->TarnAfterConnect(dm->Tarn);
     dm->OpenTables();
 
@@ -68,22 +67,28 @@ std::vector<JournalFigure> MoveListBench::run()
         QStringLiteral("move the open journal to another day (first page)"), 100, {}, 0};
     qint64 openRows = 0;
     qint64 moveRows = 0;
+    qint64 openTrips = 0;
+    qint64 moveTrips = 0;
     // One unmeasured round first: the statements are prepared and the caches warm, as after
     // the first use in the program.
     for (int i = -1; i < m_options.runs; ++i) {
         WorkDate = someDay();
         BuildDateFilters();
+        RoundTripMeter trips;
         QElapsedTimer t;
         t.start();
         ShowMoveList(JournalKind::WorkingDay, false);
         TFormMoveList *journal = MoveListWindow();
         const int shown = readFirstPage(journal, m_options.rows);
         const double openMs = t.nsecsElapsed() / 1e6;
+        const qint64 openedTrips = trips.total();
 
+        trips = RoundTripMeter();
         t.restart();
         moveJournalTo(*dm, journal, someDay());
         const int moved = readFirstPage(journal, m_options.rows);
         const double moveMs = t.nsecsElapsed() / 1e6;
+        const qint64 movedTrips = trips.total();
 
         QPointer<TFormMoveList> closing(journal);
         journal->close();
@@ -96,10 +101,14 @@ std::vector<JournalFigure> MoveListBench::run()
         move.ms.push_back(moveMs);
         openRows += shown;
         moveRows += moved;
+        openTrips += openedTrips;
+        moveTrips += movedTrips;
     }
     if (m_options.runs > 0) {
         open.rowsPerRun = double(openRows) / m_options.runs;
         move.rowsPerRun = double(moveRows) / m_options.runs;
+        open.roundTripsPerRun = double(openTrips) / m_options.runs;
+        move.roundTripsPerRun = double(moveTrips) / m_options.runs;
     }
     frame.reset();
     dm->CloseTables();

@@ -12,10 +12,10 @@ namespace bench {
 
 struct JournalOptions
 {
-    QString databasePath;
-    QDate lastDay;  // the days are drawn from the year before it
-    int runs = 200; // per benchmark
-    int rows = 40;  // rows of the first page read from the grid
+    QString databasePath; // a file or a server alias
+    QDate lastDay;        // the days are drawn from the year before it
+    int runs = 200;       // per benchmark
+    int rows = 40;        // rows of the first page read from the grid
     quint64 seed = 1;
 };
 
@@ -24,7 +24,8 @@ struct JournalFigure
     QString name;
     double targetMs = -1;
     std::vector<double> ms;
-    double rowsPerRun = 0; // rows the grid showed, on average
+    double rowsPerRun = 0;       // rows the grid showed, on average
+    double roundTripsPerRun = 0; // calls to the server, on average
 };
 
 class MoveListBench

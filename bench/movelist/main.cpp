@@ -3,6 +3,7 @@
 // database in a temporary folder, so the reference file is never written. Not part of the
 // test run. Exit code 1 when a figure misses its target.
 
+#include "bench/BenchDatabase.h"
 #include "bench/movelist/GridPrintBench.h"
 #include "bench/movelist/MoveListBench.h"
 #include "platform/resources/ResourceLibrary.h"
@@ -41,7 +42,9 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(
         QStringLiteral("Times the movement journal of one day on the reference database."));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("database"), QStringLiteral("the .fdb file"));
+    parser.addPositionalArgument(QStringLiteral("database"),
+                                 QStringLiteral("the .fdb file, or a server alias "
+                                                "host/port:path (the password in ISC_PASSWORD)"));
     const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("runs per benchmark"),
                                   QStringLiteral("N"), QStringLiteral("200"));
     const QCommandLineOption day(QStringLiteral("date"),
@@ -57,14 +60,16 @@ int main(int argc, char *argv[])
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(2);
 
-    const QString source = QFileInfo(parser.positionalArguments().first()).absoluteFilePath();
-    if (!QFileInfo::exists(source)) {
+    const QString source = databaseArgument(parser.positionalArguments().first());
+    const bool onServer = isServerAlias(source);
+    if (!onServer && !QFileInfo::exists(source)) {
         std::fprintf(stderr, "no database %s\n", qPrintable(source));
         return 2;
     }
     QTemporaryDir folder;
     QString path = source;
-    if (!parser.isSet(noCopy)) {
+    // A database on a server is used as it is: the caller puts a copy there.
+    if (!onServer && !parser.isSet(noCopy)) {
         path = folder.filePath(QStringLiteral("reference.fdb"));
         if (!QFile::copy(source, path)) {
             std::fprintf(stderr, "cannot copy %s\n", qPrintable(source));
@@ -104,15 +109,16 @@ int main(int argc, char *argv[])
                  g.largestPageKb > 50;
         if (parser.isSet(print))
             return missed ? 1 : 0;
-        std::printf("| benchmark | target ms | p50 ms | p99 ms | max ms | rows shown |\n");
-        std::printf("|---|---:|---:|---:|---:|---:|\n");
+        std::printf(
+            "| benchmark | target ms | p50 ms | p99 ms | max ms | rows shown | round trips |\n");
+        std::printf("|---|---:|---:|---:|---:|---:|---:|\n");
         for (const JournalFigure &f : MoveListBench(options).run()) {
             const double p50 = percentile(f.ms, 0.5);
             const double p99 = percentile(f.ms, 0.99);
             const double max = percentile(f.ms, 1.0);
             missed = missed || p99 > f.targetMs;
-            std::printf("| %s | %.0f | %.1f | %.1f | %.1f | %.1f |\n", qPrintable(f.name),
-                        f.targetMs, p50, p99, max, f.rowsPerRun);
+            std::printf("| %s | %.0f | %.1f | %.1f | %.1f | %.1f | %.1f |\n", qPrintable(f.name),
+                        f.targetMs, p50, p99, max, f.rowsPerRun, f.roundTripsPerRun);
         }
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench: %s\n", e.what());

@@ -1,8 +1,10 @@
 // mercat-bench-quickmove: times the quick sale at the counter on a copy of the reference
 // database, from Enter in the code edit to the next entry open with the goods' figures
-// refreshed, for goods in stock drawn at random. Not part of the test run. Exit code 1 when a
+// refreshed, for goods in stock drawn at random. On a server alias it works on the database
+// named, which the caller puts there as a copy. Not part of the test run. Exit code 1 when a
 // figure misses its target.
 
+#include "bench/BenchDatabase.h"
 #include "data/TDM1.h"
 #include "data/WorkDate.h"
 #include "moving/TFormQuickMove.h"
@@ -26,14 +28,6 @@
 #include <vector>
 
 namespace {
-
-sql::ConnectParams paramsOf(const QString &path)
-{
-    sql::ConnectParams p;
-    p.serverName = path;
-    p.user = QStringLiteral("SYSDBA");
-    return p;
-}
 
 // Codes of goods with at least `units` in stock, in random order.
 QStringList codesInStock(TDM1 &dm, int count, int units)
@@ -80,7 +74,9 @@ int main(int argc, char *argv[])
         "never written)."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("database"),
-                                 QStringLiteral("The reference database file."));
+                                 QStringLiteral("The reference database file, or a server alias "
+                                                "host/port:path of a copy (the password in "
+                                                "ISC_PASSWORD)."));
     const QCommandLineOption salesOption(QStringLiteral("sales"),
                                          QStringLiteral("Sales timed (default 300)."),
                                          QStringLiteral("n"), QStringLiteral("300"));
@@ -91,18 +87,22 @@ int main(int argc, char *argv[])
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(2);
-    const QString source = parser.positionalArguments().first();
+    const QString source = bench::databaseArgument(parser.positionalArguments().first());
+    const bool onServer = bench::isServerAlias(source);
     const int sales = parser.value(salesOption).toInt();
 
     QTemporaryDir dir;
-    const QString copy = dir.filePath(QStringLiteral("reference.fdb"));
-    std::printf("copying %s ...\n", qPrintable(source));
-    std::fflush(stdout);
-    if (!QFile::copy(source, copy)) {
+    const QString copy = onServer ? source : dir.filePath(QStringLiteral("reference.fdb"));
+    if (!onServer) {
+        std::printf("copying %s ...\n", qPrintable(source));
+        std::fflush(stdout);
+    }
+    if (!onServer && !QFile::copy(source, copy)) {
         std::fprintf(stderr, "cannot copy %s to %s\n", qPrintable(source), qPrintable(copy));
         return 2;
     }
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    if (!onServer)
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
 
     int result = 0;
     try {
@@ -111,7 +111,7 @@ int main(int argc, char *argv[])
                                   resources::ResourceModule::program());
         WorkDate = QDate::fromString(parser.value(dateOption), Qt::ISODate);
         TDM1 dm;
-        dm.Tarn.attach(paramsOf(copy));
+        dm.Tarn.attach(bench::benchParams(copy));
         dm.TarnAfterConnect(dm.Tarn);
         dm.OpenTables();
         // Codes are scanned, and sales take the shop's discount.
@@ -134,22 +134,27 @@ int main(int argc, char *argv[])
         QLineEdit *code = FormPart<QLineEdit>(*dialog, "Code");
 
         std::vector<double> times;
+        qint64 trips = 0;
         int failed = 0;
         for (int i = 0; i < codes.size(); ++i) {
             const int before = dialog->saved();
             code->selectAll();
             for (const QChar c : codes[i])
                 press(code, c.unicode(), QString(c));
+            const bench::RoundTripMeter meter;
             QElapsedTimer t;
             t.start();
             press(code, Qt::Key_Return);
             const double ms = double(t.nsecsElapsed()) / 1e6;
+            const qint64 saleTrips = meter.total();
             if (dialog->saved() != before + 1) {
                 ++failed;
                 continue;
             }
-            if (i >= warmUp)
+            if (i >= warmUp) {
                 times.push_back(ms);
+                trips += saleTrips;
+            }
         }
         dialog->reject();
         dialog.reset();
@@ -169,6 +174,8 @@ int main(int argc, char *argv[])
         std::printf("| p50 | %.1f | 30 | %s |\n", p50, p50 <= 30 ? "ok" : "MISSED");
         std::printf("| p99 | %.1f | 100 | %s |\n", p99, p99 <= 100 ? "ok" : "MISSED");
         std::printf("| slowest | %.1f | - | - |\n", worst);
+        std::printf("round trips to the server per sale: %.1f\n",
+                    double(trips) / double(times.size()));
         if (p50 > 30 || p99 > 100 || failed > 0)
             result = 1;
     } catch (const std::exception &e) {

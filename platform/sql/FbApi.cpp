@@ -1,6 +1,7 @@
 #include "platform/sql/FbApi.h"
 
 #include "platform/sql/FbHandle.h"
+#include "platform/sql/RoundTrips.h"
 
 #include <ibase.h>
 
@@ -81,12 +82,14 @@ QByteArray readBlob(IAttachment *att, ITransaction *tra, const ISC_QUAD &id)
     Status st;
     ISC_QUAD blobId = id;
     Handle<IBlob> blob(att->openBlob(st.get(), tra, &blobId, 0, nullptr));
+    RoundTrips::count(RoundTripKind::Blob);
     st.check();
     QByteArray bytes;
     char chunk[32768];
     for (;;) {
         unsigned len = 0;
         const int rc = blob->getSegment(st.get(), sizeof chunk, chunk, &len);
+        RoundTrips::count(RoundTripKind::Blob);
         if (rc == IStatus::RESULT_OK || rc == IStatus::RESULT_SEGMENT) {
             bytes.append(chunk, int(len));
             continue;
@@ -106,11 +109,13 @@ ISC_QUAD writeBlob(IAttachment *att, ITransaction *tra, const QByteArray &bytes)
     Status st;
     ISC_QUAD id{};
     Handle<IBlob> blob(att->createBlob(st.get(), tra, &id, 0, nullptr));
+    RoundTrips::count(RoundTripKind::Blob);
     st.check();
     const qsizetype segment = 32768;
     for (qsizetype pos = 0; pos < bytes.size(); pos += segment) {
         const unsigned len = unsigned(qMin(segment, bytes.size() - pos));
         blob->putSegment(st.get(), len, bytes.constData() + pos);
+        RoundTrips::count(RoundTripKind::Blob);
         st.check();
     }
     blob->close(st.get());

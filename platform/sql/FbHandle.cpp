@@ -1,6 +1,7 @@
 #include "platform/sql/FbHandle.h"
 
 #include "platform/sql/FbApi.h"
+#include "platform/sql/RoundTrips.h"
 
 using namespace Firebird;
 
@@ -29,6 +30,7 @@ void endInterface(ITransaction *tra) noexcept
 {
     Status st;
     tra->rollback(st.get());
+    RoundTrips::count(RoundTripKind::Transaction);
     if (st.failed())
         tra->release();
 }

@@ -6,6 +6,7 @@
 #include "platform/sql/FbHandle.h"
 #include "platform/sql/MessageLayout.h"
 #include "platform/sql/NamedParams.h"
+#include "platform/sql/RoundTrips.h"
 #include "platform/sql/Transaction.h"
 
 #include <QDate>
@@ -38,6 +39,8 @@ struct Statement::Private : DetachListener
     // The transaction of the last execute (blob reads); its Transaction holds it.
     ITransaction *execTra = nullptr;
     bool rowValid = false;
+    // Rows left in the batch the server sent last; at 0 the next fetch is a round trip.
+    int rowsInBatch = 0;
     qint64 affected = 0;
     fb::Status st; // for the calls of the fetch path
 
@@ -49,6 +52,7 @@ struct Statement::Private : DetachListener
     void releaseCursor()
     {
         rowValid = false;
+        rowsInBatch = 0;
         rs.reset();
     }
 
@@ -160,6 +164,11 @@ struct Statement::Private : DetachListener
             rowValid = false;
             return false;
         }
+        if (rowsInBatch == 0) {
+            RoundTrips::count(RoundTripKind::Fetch, sqlText);
+            rowsInBatch = RoundTrips::rowsPerBatch(int(outBuf.size()));
+        }
+        --rowsInBatch;
         const int rc = rs->fetchNext(st.get(), outBuf.data());
         if (st.failed()) {
             rowValid = false;
@@ -203,6 +212,7 @@ void Statement::prepare(const QString &sqlText, Transaction *tr)
     fb::Handle<IStatement> stmt(att->prepare(st.get(), static_cast<ITransaction *>(t.handle()),
                                              unsigned(text.size()), text.constData(), 3,
                                              IStatement::PREPARE_PREFETCH_METADATA));
+    RoundTrips::count(RoundTripKind::Prepare, sqlText);
     st.check();
     d->stmt = std::move(stmt);
     try {
@@ -364,15 +374,18 @@ void Statement::execute(Transaction &tr)
     if (d->hasCursor) {
         d->rs.reset(d->stmt->openCursor(st.get(), tra, inMeta, inMeta ? inBuf : nullptr,
                                         d->outMeta.get(), 0));
+        RoundTrips::count(RoundTripKind::Execute, d->sqlText);
         st.check();
     } else {
         d->stmt->execute(st.get(), tra, inMeta, inMeta ? inBuf : nullptr,
                          hasOutput ? d->outMeta.get() : nullptr,
                          hasOutput ? d->outBuf.data() : nullptr);
+        RoundTrips::count(RoundTripKind::Execute, d->sqlText);
         st.check();
         d->rowValid = hasOutput;
     }
     const ISC_UINT64 affected = d->stmt->getAffectedRecords(st.get());
+    RoundTrips::count(RoundTripKind::Info, d->sqlText);
     d->affected = st.failed() ? 0 : qint64(affected);
 }
 

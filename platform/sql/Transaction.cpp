@@ -4,6 +4,7 @@
 #include "platform/sql/DetachListener.h"
 #include "platform/sql/FbApi.h"
 #include "platform/sql/FbHandle.h"
+#include "platform/sql/RoundTrips.h"
 
 using namespace Firebird;
 
@@ -94,6 +95,7 @@ void Transaction::start()
     fb::Status st;
     fb::Handle<ITransaction> tra(att->startTransaction(
         st.get(), unsigned(tpb.size()), reinterpret_cast<const unsigned char *>(tpb.constData())));
+    RoundTrips::count(RoundTripKind::Transaction);
     st.check();
     d->tra = std::move(tra);
 }
@@ -103,6 +105,7 @@ void Transaction::commit()
     d->requireActive("commit");
     fb::Status st;
     d->tra->commit(st.get());
+    RoundTrips::count(RoundTripKind::Transaction);
     st.check(); // on failure the transaction stays active: roll it back
     d->tra.forget();
 }
@@ -112,6 +115,7 @@ void Transaction::commitRetaining()
     d->requireActive("commit");
     fb::Status st;
     d->tra->commitRetaining(st.get());
+    RoundTrips::count(RoundTripKind::Transaction);
     st.check();
 }
 
@@ -120,6 +124,7 @@ void Transaction::rollback()
     d->requireActive("roll back");
     fb::Status st;
     d->tra->rollback(st.get());
+    RoundTrips::count(RoundTripKind::Transaction);
     if (st.failed()) {
         SqlError error = fb::errorFromStatus(st.get());
         d->tra.releaseOnly(); // nothing more can be done with it
