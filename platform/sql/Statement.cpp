@@ -41,6 +41,8 @@ struct Statement::Private : DetachListener
     bool rowValid = false;
     // Rows left in the batch the server sent last; at 0 the next fetch is a round trip.
     int rowsInBatch = 0;
+    // Rows changed by the last execute; asked of the server only when wanted (-1 till then),
+    // since over a server the question is a round trip of its own.
     qint64 affected = 0;
     fb::Status st; // for the calls of the fetch path
 
@@ -384,9 +386,7 @@ void Statement::execute(Transaction &tr)
         st.check();
         d->rowValid = hasOutput;
     }
-    const ISC_UINT64 affected = d->stmt->getAffectedRecords(st.get());
-    RoundTrips::count(RoundTripKind::Info, d->sqlText);
-    d->affected = st.failed() ? 0 : qint64(affected);
+    d->affected = -1;
 }
 
 bool Statement::next()
@@ -471,6 +471,15 @@ QList<QVariant> Statement::row() const
 
 qint64 Statement::rowsAffected() const
 {
+    if (d->affected < 0) {
+        d->affected = 0;
+        if (d->stmt) {
+            fb::Status st;
+            const ISC_UINT64 affected = d->stmt->getAffectedRecords(st.get());
+            RoundTrips::count(RoundTripKind::Info, d->sqlText);
+            d->affected = st.failed() ? 0 : qint64(affected);
+        }
+    }
     return d->affected;
 }
 
