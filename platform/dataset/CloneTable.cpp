@@ -40,4 +40,10 @@ void CloneTable::openSource()
     SqlTable::openSource();
 }
 
+quint64 CloneTable::lookupVersion() const
+{
+    const quint64 own = SqlTable::lookupVersion();
+    return m_source ? own * 1000003u + m_source->lookupVersion() : own;
+}
+
 } // namespace ds

@@ -20,6 +20,8 @@ public:
     SqlTable *sourceTable() const { return m_source.data(); }
     // Only while closed; cleared when the source is destroyed.
     void setSourceTable(SqlTable *source);
+    // Edits made through the source change what the clone reads.
+    quint64 lookupVersion() const override;
 
 protected:
     void openSource() override;

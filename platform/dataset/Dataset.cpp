@@ -377,8 +377,10 @@ void Dataset::close()
             hadDynamic = true;
         }
     }
-    for (const auto &f : m_fields)
+    for (const auto &f : m_fields) {
         f->m_lookupCacheValid = false;
+        f->m_foundLookups.clear();
+    }
     reindexFields();
     Q_UNUSED(hadDynamic);
     dataEvent(DataEvent::UpdateState);

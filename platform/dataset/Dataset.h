@@ -200,6 +200,9 @@ public:
     // Grows with every change of the data (open, close, post, delete, refresh): lookup caches
     // built over this dataset compare it.
     quint64 dataVersion() const { return m_dataVersion; }
+    // What changes whenever a row found in this dataset could read differently: its data
+    // version, and for a dataset over another one's data that one's too.
+    virtual quint64 lookupVersion() const { return m_dataVersion; }
     // A field's value in the record the last post wrote, as the server stored it (keys it
     // assigned come back with the post): what a caller writing dependent rows takes, whatever
     // row the dataset stands on since.

@@ -135,8 +135,19 @@ QVariant Dataset::lookupFieldValue(Field &field, const Row &row)
         }
         return field.m_lookupCache.value(lookupKeyText(keyValues));
     }
+    const quint64 version = src->lookupVersion();
+    if (field.m_foundVersion != version || field.m_foundLookups.size() >= 4096) {
+        field.m_foundLookups.clear();
+        field.m_foundVersion = version;
+    }
+    const QString key = lookupKeyText(keyValues);
+    const auto known = field.m_foundLookups.constFind(key);
+    if (known != field.m_foundLookups.constEnd())
+        return known.value();
     const RowPtr found = src->findRow(srcKeys, keyValues, {}, true);
-    return found ? found->values.value(result->index()) : QVariant();
+    const QVariant value = found ? found->values.value(result->index()) : QVariant();
+    field.m_foundLookups.insert(key, value);
+    return value;
 }
 
 void Dataset::scanAllRows(const std::function<void(const Row &)> &visit)
@@ -151,8 +162,10 @@ void Dataset::scanAllRows(const std::function<void(const Row &)> &visit)
 void Dataset::refreshLookupCaches(Field *only)
 {
     for (const auto &f : m_fields)
-        if (f->isLookup() && (!only || only == f.get()))
+        if (f->isLookup() && (!only || only == f.get())) {
             f->m_lookupCacheValid = false;
+            f->m_foundLookups.clear();
+        }
 }
 
 // ---------------------------------------------------------------- filter

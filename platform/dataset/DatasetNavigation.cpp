@@ -623,8 +623,10 @@ void Dataset::refresh()
         events.beforeRefresh(*this);
     const RowPtr current = m_cur >= 0 ? m_rows.value(m_cur) : RowPtr();
     ++m_dataVersion;
-    for (const auto &f : m_fields)
+    for (const auto &f : m_fields) {
         f->m_lookupCacheValid = false;
+        f->m_foundLookups.clear();
+    }
     reloadKeeping(current, true);
     if (events.afterRefresh)
         events.afterRefresh(*this);

@@ -142,6 +142,7 @@ void Field::setLookup(const LookupDef &lookup)
 {
     m_def.lookup = lookup;
     m_lookupCacheValid = false;
+    m_foundLookups.clear();
 }
 
 void Field::setGetText(GetTextHook hook)

@@ -111,6 +111,11 @@ private:
     QHash<QString, QVariant> m_lookupCache;
     quint64 m_lookupVersion = 0;
     bool m_lookupCacheValid = false;
+    // Results of an uncached lookup found by key, kept while the lookup dataset's
+    // lookupVersion() equals m_foundVersion: the rows of a grid ask for the same good again
+    // and again, and over a server every search is a round trip.
+    QHash<QString, QVariant> m_foundLookups;
+    quint64 m_foundVersion = 0;
 };
 
 } // namespace ds

@@ -3,6 +3,7 @@
 // another connection, master/detail, lookups, filters in SQL and on rows, ranges.
 #include "DatasetRecorder.h"
 
+#include "platform/dataset/CloneTable.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/DatabaseError.h"
 #include "platform/dataset/DatasetModel.h"
@@ -10,6 +11,7 @@
 #include "platform/dataset/SqlTable.h"
 #include "platform/dataset/StoredProc.h"
 #include "platform/sql/Database.h"
+#include "platform/sql/RoundTrips.h"
 #include "platform/sql/Statement.h"
 #include "platform/sql/Transaction.h"
 #include "tests/fixtures/TempDatabase.h"
@@ -94,6 +96,8 @@ private slots:
     void shouldReportConcurrentUpdateClearly();
     void shouldFollowMasterTable();
     void shouldLookUpThroughTablesCachedAndNotCached();
+    void shouldSearchEachLookupKeyOnceUntilItsTableChanges_data();
+    void shouldSearchEachLookupKeyOnceUntilItsTableChanges();
     void shouldFilterInSqlAndOnRowsAlike_data();
     void shouldFilterInSqlAndOnRowsAlike();
     void shouldFilterOnCalculatedFieldAfterSql();
@@ -596,6 +600,62 @@ void TestSqlTable::shouldLookUpThroughTablesCachedAndNotCached()
     t->refresh();
     QCOMPARE(t->fieldByName("Direct")->asString(), QStringLiteral("первый"));
     QCOMPARE(t->fieldByName("Cached")->asString(), QStringLiteral("первый"));
+}
+
+void TestSqlTable::shouldSearchEachLookupKeyOnceUntilItsTableChanges_data()
+{
+    QTest::addColumn<bool>("throughClone");
+    QTest::newRow("the table itself") << false;
+    QTest::newRow("a clone of it") << true;
+}
+
+void TestSqlTable::shouldSearchEachLookupKeyOnceUntilItsTableChanges()
+{
+    QFETCH(bool, throughClone);
+    TempDatabase tdb(QStringLiteral("lookuponce"));
+    makeNumbers(tdb, 70); // GRP 0..6, null every tenth row
+    tdb.exec("create table G (GID integer not null primary key, NAME varchar(20));"
+             "insert into G select distinct GRP, 'группа ' || GRP from T where GRP is not null;");
+    auto g = openTable(tdb.db(), "G");
+    CloneTable clone;
+    clone.setDatabase(&tdb.db());
+    clone.setSourceTable(g.get());
+    if (throughClone)
+        clone.open();
+    SqlTable t;
+    t.setDatabase(&tdb.db());
+    t.setTableName("T");
+    t.setIndexFieldNames("ID");
+    t.addFields({{.name = "ID"},
+                 {.name = "GRP"},
+                 {.name = "Direct",
+                  .kind = FieldKind::Lookup,
+                  .type = FieldType::String,
+                  .lookup = {throughClone ? static_cast<Dataset *>(&clone) : g.get(), "GRP", "GID",
+                             "NAME", false}}});
+    t.open();
+    const auto executes = [] {
+        return sql::RoundTrips::counts()[size_t(sql::RoundTripKind::Execute)];
+    };
+    const qint64 before = executes();
+    QStringList names;
+    for (t.first(); !t.eof(); t.next())
+        names << t.fieldByName("Direct")->asString();
+    QCOMPARE(names.size(), 70);
+    QCOMPARE(names.at(7), QStringLiteral("группа 1")); // ID 8
+    QVERIFY(names.at(9).isEmpty());                    // ID 10: no group
+    // Seven groups searched once each, beside the pages of T itself.
+    QVERIFY2(executes() - before <= 7 + 3, qPrintable(QString::number(executes() - before)));
+
+    g->locate("GID", 1);
+    g->edit();
+    g->fieldByName("NAME")->setValue("первая");
+    g->post();
+    t.refresh();
+    QVERIFY(t.locate("ID", 8));
+    QCOMPARE(t.fieldByName("Direct")->asString(), QStringLiteral("первая"));
+    QVERIFY(t.locate("ID", 15)); // GRP 1 too
+    QCOMPARE(t.fieldByName("Direct")->asString(), QStringLiteral("первая"));
 }
 
 void TestSqlTable::shouldFilterInSqlAndOnRowsAlike_data()
