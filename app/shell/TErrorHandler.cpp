@@ -2,6 +2,8 @@
 #include "platform/resources/ApplicationTitle.h"
 
 #include "app/shell/DecodeEscapes.h"
+#include "app/shell/ShowError.h"
+#include "platform/errors/ErrorBoundary.h"
 #include "app/shell/ErrorFormatterRegistry.h"
 #include "app/shell/TrFormErrorMes.h"
 #include "platform/errors/AbortError.h"
@@ -77,6 +79,8 @@ TErrorHandler::~TErrorHandler()
 void TErrorHandler::install()
 {
     g_installed = this;
+    // The handlers' boundaries below the shell report here too.
+    SetErrorBoundaryReporter(&ShowError);
 }
 
 TErrorHandler *TErrorHandler::installed()

@@ -1,5 +1,6 @@
 #include "app/shell/TFormMDI.h"
 
+#include "app/shell/Guarded.h"
 #include "app/shell/TMainFormMDI.h"
 #include "platform/dataset/Dataset.h"
 #include "platform/registry/AppRegKey.h"
@@ -83,7 +84,7 @@ TFormMDI::TFormMDI(QWidget *owner, const QString &iconName) : QMdiSubWindow(null
         PopupMenu1->addActions({Print1, Setup1});
         PopupMenu1->setDefaultAction(Edit1);
     }
-    connect(PopupMenu1, &QMenu::aboutToShow, this, &TFormMDI::PopupMenu1Popup);
+    connect(PopupMenu1, &QMenu::aboutToShow, this, GuardedSlot([this] { PopupMenu1Popup(); }));
     wireGrid(DBGrid1);
 }
 
@@ -103,7 +104,7 @@ void TFormMDI::wireGrid(QAbstractItemView *grid)
     if (!grid)
         return;
     if (auto *dbGrid = qobject_cast<TrDBGrid *>(grid))
-        dbGrid->setOnDblClick([this](TrDBGrid *) { DBGrid1DblClick(); });
+        dbGrid->setOnDblClick([this](TrDBGrid *) { Guarded([this] { DBGrid1DblClick(); }); });
     else
         grid->viewport()->installEventFilter(this);
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -118,7 +119,7 @@ bool TFormMDI::eventFilter(QObject *watched, QEvent *event)
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         // Anywhere in the grid, on a row or below the last one.
         if (qobject_cast<QAbstractItemView *>(watched->parent())) {
-            DBGrid1DblClick();
+            Guarded([this] { DBGrid1DblClick(); });
             return true;
         }
     }
