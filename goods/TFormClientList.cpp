@@ -6,6 +6,7 @@
 #include "data/SetCaptionSuffix.h"
 #include "data/TDM1.h"
 #include "data/WorkDate.h"
+#include "platform/controls/FigureWidth.h"
 #include "platform/controls/DBText.h"
 #include "platform/resources/PictureStrip.h"
 #include "ui/TDBrBitBtn.h"
@@ -157,6 +158,7 @@ void TFormClientList::buildLayout()
         sum->setFrameShape(QFrame::StyledPanel);
         sum->setFrameShadow(QFrame::Sunken);
         sum->setMinimumWidth(110);
+        ctl::FitFigure(sum);
         sum->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
     Label1->setBuddy(StaticText1);
@@ -271,6 +273,9 @@ QWidget *TFormClientList::buildStatePanel(QWidget *parent)
         t->setFrameShape(QFrame::StyledPanel);
         t->setFrameShadow(QFrame::Sunken);
         t->setMinimumWidth(70);
+        // A sum is shown whole up to 999 999 999,99 ₽.
+        if (name.contains(QLatin1String("Sum")))
+            ctl::FitFigure(t);
         t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_figures.insert(name, t);
         return t;

@@ -1,5 +1,6 @@
 #include "moving/MovingControls.h"
 
+#include "platform/controls/FigureWidth.h"
 #include "platform/controls/NumberEdit.h"
 
 #include <QLabel>
@@ -22,5 +23,8 @@ QLabel *NewValueText(const char *name, QWidget *parent, Qt::Alignment alignment)
     label->setAlignment(alignment | Qt::AlignVCenter);
     label->setFrameShape(QFrame::StyledPanel);
     label->setMinimumWidth(90);
+    // The figures at the right (stock, sums) keep the dialog's width whatever they show.
+    if (alignment & Qt::AlignRight)
+        ctl::FitFigure(label);
     return label;
 }

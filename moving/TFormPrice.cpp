@@ -4,6 +4,7 @@
 #include "data/TDM1.h"
 #include "goods/FindGood.h"
 #include "moving/PriceNumberText.h"
+#include "platform/controls/FigureWidth.h"
 #include "platform/controls/DBCalcEdit.h"
 #include "platform/controls/DBDateEdit.h"
 #include "platform/controls/NumberEdit.h"
@@ -90,6 +91,9 @@ TFormPrice::TFormPrice(QWidget *owner, ds::Dataset *dataset, Gender gender)
     StaticText6 = newText(GroupBox1, "StaticText6", Qt::AlignRight);
     auto *oldPriceLabel = new QLabel(QStringLiteral("Старая цена:"), GroupBox1);
     StaticText5 = newText(GroupBox1, "StaticText5", Qt::AlignRight);
+    // The dialog keeps its width whatever stock and price it shows.
+    ctl::FitFigure(StaticText6);
+    ctl::FitFigure(StaticText5);
 
     auto *priceLabel = new QLabel(QStringLiteral("Новая &цена:"), GroupBox1);
     DBCalcEdit1 = new ctl::DBCalcEdit(GroupBox1);

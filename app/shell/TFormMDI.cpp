@@ -12,7 +12,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHeaderView>
 #include <QMenu>
+#include <QScrollBar>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -124,6 +126,21 @@ bool TFormMDI::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QMdiSubWindow::eventFilter(watched, event);
+}
+
+int TFormMDI::widthForColumns() const
+{
+    if (!DBGrid1)
+        return 0;
+    const QHeaderView *header = DBGrid1->horizontalHeader();
+    int columns = header ? header->length() : 0;
+    if (const QHeaderView *rows = DBGrid1->verticalHeader(); rows && rows->isVisible())
+        columns += rows->width();
+    columns += 2 * DBGrid1->frameWidth() + DBGrid1->verticalScrollBar()->sizeHint().width();
+    // The window's frame and what stands beside the grid in it.
+    const int around = qMax(0, sizeHint().width() - (widget() ? widget()->sizeHint().width() : 0));
+    const int beside = Content ? qMax(0, Content->width() - DBGrid1->width()) : 0;
+    return columns + around + beside + 8;
 }
 
 void TFormMDI::FormActivate()

@@ -10,6 +10,7 @@
 #include "app/shell/TFormMDI.h"
 #include "data/SetCaptionSuffix.h"
 #include "db/DBFunctions.h"
+#include "platform/controls/WholeTitles.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Dataset.h"
 #include "platform/help/Help.h"
@@ -40,6 +41,7 @@
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QTextEdit>
 #include <QToolBar>
 
@@ -150,6 +152,9 @@ TMainFormMDI::TMainFormMDI(QWidget *parent) : QMainWindow(parent)
             [](const QString &file, int context) {
                 Guarded([&] { help::ShowHelpContext(file, context); });
             });
+
+    // Message boxes and dialogs show their captions whole.
+    ctl::KeepDialogTitlesWhole();
 
     // 3. The status bar and the hint handler that copies the application hint into it.
     createStatusBar();
@@ -357,7 +362,7 @@ void TMainFormMDI::createActions()
             shown[i]->setGeometry(0, i * height, area.width(), height);
         }
     });
-    onTriggered(ACascade, [this] { MdiArea->cascadeSubWindows(); });
+    onTriggered(ACascade, [this] { cascade(); });
     onTriggered(AArrange, [this] {
         // Minimised windows in a row along the bottom edge.
         const QRect area = MdiArea->viewport()->rect();
@@ -593,15 +598,47 @@ void TMainFormMDI::AddChild(QMdiSubWindow *window)
     if (window->mdiArea() != MdiArea)
         MdiArea->addSubWindow(window);
     // A window that chose no size of its own opens over three quarters of the frame's area,
-    // not at the few columns its grid asks for.
+    // not at the few columns its grid asks for, and wide enough for all its grid's columns
+    // where the area has room.
     if (!window->testAttribute(Qt::WA_Resized)) {
         const QSize area = MdiArea->viewport()->size();
-        const QSize wanted = window->sizeHint().expandedTo(area * 3 / 4).boundedTo(area);
+        QSize wanted = window->sizeHint().expandedTo(area * 3 / 4);
+        if (auto *mdi = qobject_cast<TFormMDI *>(window))
+            wanted.setWidth(qMax(wanted.width(), mdi->widthForColumns()));
+        wanted = wanted.boundedTo(area);
         if (wanted.isValid() && !wanted.isEmpty())
             window->resize(wanted);
     }
     window->show();
     MdiArea->setActiveSubWindow(window);
+}
+
+void TMainFormMDI::cascade()
+{
+    // Each window a title bar's height lower and to the right of the one before, at the size
+    // it has, made smaller only as far as the area needs to hold it from its place: every
+    // window keeps its grid's columns and rows in view and its title bar within reach.
+    const QRect area = MdiArea->viewport()->rect();
+    const int step = qMax(20, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4);
+    int offset = 0;
+    QMdiSubWindow *active = MdiArea->activeSubWindow();
+    for (QMdiSubWindow *w : MdiArea->subWindowList(QMdiArea::StackingOrder)) {
+        if (w->isMinimized() || !w->isVisible())
+            continue;
+        if (w->isMaximized())
+            w->showNormal();
+        if (offset + step * 4 > qMin(area.width(), area.height()) / 2)
+            offset = 0;
+        const QPoint at(offset, offset);
+        QSize size = w->size().expandedTo(area.size() * 2 / 3).boundedTo(area.size() -
+                                                                           QSize(at.x(), at.y()));
+        size = size.expandedTo(w->minimumSizeHint().boundedTo(area.size()));
+        w->setGeometry(QRect(at, size));
+        w->raise();
+        offset += step;
+    }
+    if (active)
+        MdiArea->setActiveSubWindow(active);
 }
 
 QMdiSubWindow *TMainFormMDI::activeChild() const

@@ -132,6 +132,9 @@ public:
     void ShowChild(QMdiSubWindow *window);
     // Puts a new child window into the frame and shows it (the last step of opening one).
     void AddChild(QMdiSubWindow *window);
+    // "&Каскадом": the child windows stepped from the top left corner, each keeping a usable
+    // size.
+    void cascade();
     // The active child window, none when none is active.
     QMdiSubWindow *activeChild() const;
     QList<QMdiSubWindow *> children() const;
