@@ -19,13 +19,16 @@
 #include "ui/TrDBActions.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QSet>
 #include <QStatusBar>
@@ -371,7 +374,7 @@ void TestEveryCommand::shouldOpenItsWindowOrBeDisabled()
         {"DBProp1", modal(QStringLiteral("TFormDBInfo"))},
         {"Contents1", effect({},
                              [](TMainForm &, TDM1 &) {
-                                 HelpViewer *v = help::Viewer();
+                                 help::HelpViewer *v = help::Viewer();
                                  if (!v || !v->isVisible())
                                      return QStringLiteral("no help window");
                                  v->close();
@@ -379,7 +382,7 @@ void TestEveryCommand::shouldOpenItsWindowOrBeDisabled()
                              })},
         {"Index1", effect({},
                           [](TMainForm &, TDM1 &) {
-                              HelpViewer *v = help::Viewer();
+                              help::HelpViewer *v = help::Viewer();
                               if (!v || !v->isVisible())
                                   return QStringLiteral("no help window");
                               v->close();

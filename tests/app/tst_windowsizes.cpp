@@ -180,7 +180,7 @@ void TestWindowSizes::shouldCascadeKeepingWindowsUsable()
 void TestWindowSizes::shouldOpenTheHelpWindowOnTheScreen()
 {
     m_form->Contents1->trigger();
-    HelpViewer *viewer = help::Viewer();
+    help::HelpViewer *viewer = help::Viewer();
     QVERIFY(viewer);
     QTRY_VERIFY(viewer->isVisible());
     const QRect screen = viewer->screen()->availableGeometry();
