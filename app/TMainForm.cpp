@@ -11,6 +11,7 @@
 #include "data/WorkDate.h"
 #include "db/DBFunctions.h"
 #include "platform/errors/AbortError.h"
+#include "platform/help/Help.h"
 #include "platform/registry/AppRegKey.h"
 #include "reports/GridPrinting.h"
 #include "ui/TrDBActions.h"
@@ -38,6 +39,9 @@ TMainForm::TMainForm(QWidget *parent)
     : TMainFormMDI(parent), m_services(std::make_unique<AppServices>())
 {
     setObjectName(QStringLiteral("MainForm"));
+    // The program's help, which "&Содержание" and "&Указатель" open.
+    if (help::ApplicationHelpFile().isEmpty())
+        help::SetApplicationHelpFile(QStringLiteral("Mercat.hlp"));
     if (!theMainForm())
         theMainForm() = this;
     createProgramActions();

@@ -321,6 +321,19 @@ bool TrBackground::Read()
     return true;
 }
 
+bool TrBackground::hasStoredPlace() const
+{
+    const QString name = formName();
+    if (m_regKey.isEmpty() || name.isEmpty())
+        return false;
+    registry::Registry reg;
+    if (!reg.keyExists(m_regKey) || !reg.openKey(m_regKey, false))
+        return false;
+    const bool stored = reg.valueExists(name);
+    reg.closeKey();
+    return stored;
+}
+
 void TrBackground::Apply()
 {
     if (!m_owner)

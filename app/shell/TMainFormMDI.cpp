@@ -597,13 +597,14 @@ void TMainFormMDI::AddChild(QMdiSubWindow *window)
         return;
     if (window->mdiArea() != MdiArea)
         MdiArea->addSubWindow(window);
-    // A window that chose no size of its own opens over three quarters of the frame's area,
-    // not at the few columns its grid asks for, and wide enough for all its grid's columns
-    // where the area has room.
-    if (!window->testAttribute(Qt::WA_Resized)) {
+    // A window with no place of its own kept for the user opens over at least three quarters
+    // of the frame's area (whatever size it was made at), and wide enough for all its grid's
+    // columns where the area has room.
+    auto *mdi = qobject_cast<TFormMDI *>(window);
+    if (!(mdi && mdi->Background && mdi->Background->hasStoredPlace())) {
         const QSize area = MdiArea->viewport()->size();
-        QSize wanted = window->sizeHint().expandedTo(area * 3 / 4);
-        if (auto *mdi = qobject_cast<TFormMDI *>(window))
+        QSize wanted = window->size().expandedTo(area * 3 / 4);
+        if (mdi)
             wanted.setWidth(qMax(wanted.width(), mdi->widthForColumns()));
         wanted = wanted.boundedTo(area);
         if (wanted.isValid() && !wanted.isEmpty())

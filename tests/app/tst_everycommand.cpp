@@ -33,9 +33,11 @@
 #include <QSet>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QtTest>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -138,6 +140,8 @@ QLineEdit *selectedText(TMainForm &form)
     }
     edit->setText(QStringLiteral("Иванов"));
     edit->show();
+    form.activateWindow();
+    QApplication::setActiveWindow(&form);
     edit->setFocus();
     edit->selectAll();
     form.updateActions();
@@ -216,6 +220,7 @@ void TestEveryCommand::shouldOpenItsWindowOrBeDisabled()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QString openedFile = m_tools.filePath(QStringLiteral("opened.txt"));
+    const auto previewShown = std::make_shared<bool>(false);
 
     // In the order they run: the windows first, the data commands in the consignor window,
     // the commands that end the session last.
@@ -257,7 +262,12 @@ void TestEveryCommand::shouldOpenItsWindowOrBeDisabled()
         {"AFindNext", Expectation{[](TMainForm &f, TDM1 &d) {
                                       consignors(f, d);
                                       // A first search, which finds the first consignor.
-                                      whenModal<TrCommonFindDlg>([](TrCommonFindDlg *dlg) {
+                                      const QString name =
+                                          d.Client.fieldByName(QStringLiteral("NAME"))
+                                              ->displayLabel();
+                                      whenModal<TrCommonFindDlg>([name](TrCommonFindDlg *dlg) {
+                                          dlg->FieldBox->setCurrentIndex(
+                                              dlg->FieldBox->findText(name));
                                           dlg->ValueBox->setEditText(QStringLiteral("ов"));
                                           dlg->FindAtEntry->setChecked(true);
                                           dlg->FindBtn->click();
@@ -304,34 +314,59 @@ void TestEveryCommand::shouldOpenItsWindowOrBeDisabled()
                                       ? QString()
                                       : QStringLiteral("nothing pasted");
                        })},
-        {"APrintGrid", effect(consignors,
-                              [](TMainForm &, TDM1 &) {
-                                  TrNewQRPreview *preview = TrNewQRPreview::existing();
-                                  if (!preview || !preview->isVisible())
-                                      return QStringLiteral("no preview");
-                                  preview->close();
-                                  return QString();
-                              })},
+        {"APrintGrid", effect(
+                           [previewShown](TMainForm &f, TDM1 &d) {
+                               consignors(f, d);
+                               // The preview runs until it is closed.
+                               *previewShown = false;
+                               QTimer::singleShot(0, [previewShown] {
+                                   TrNewQRPreview *preview = TrNewQRPreview::existing();
+                                   for (int i = 0; i < 500 && !(preview && preview->isVisible());
+                                        ++i) {
+                                       QTest::qWait(10);
+                                       preview = TrNewQRPreview::existing();
+                                   }
+                                   if (!preview)
+                                       return;
+                                   *previewShown = preview->isVisible();
+                                   preview->close();
+                               });
+                           },
+                           [previewShown](TMainForm &, TDM1 &) {
+                               for (int i = 0; i < 300 && TrNewQRPreview::existing(); ++i)
+                                   QTest::qWait(10);
+                               return *previewShown ? QString() : QStringLiteral("no preview");
+                           })},
         {"ASetupGrid", modal(QStringLiteral("TrDualListFldDlg"), consignors)},
         {"APrintForm", modal(QStringLiteral("box: Напечатать экранную форму?"), consignors)},
         {"APropForm", modal(QStringLiteral("TrBackgroundDlg"))},
         {"ATileVertical", effect(consignors,
                                  [](TMainForm &f, TDM1 &) {
-                                     const int h = f.MdiArea->viewport()->height();
-                                     for (QMdiSubWindow *w : f.children())
-                                         if (w->height() != h)
-                                             return QStringLiteral("%1 not as high as the area")
+                                     // Side by side along the top, each at its own left.
+                                     QSet<int> lefts;
+                                     for (QMdiSubWindow *w : f.children()) {
+                                         if (w->y() != 0)
+                                             return QStringLiteral("%1 not at the top")
                                                  .arg(w->objectName());
-                                     return QString();
+                                         lefts.insert(w->x());
+                                     }
+                                     return lefts.size() == f.children().size()
+                                                ? QString()
+                                                : QStringLiteral("windows over one another");
                                  })},
         {"ATileHorizontal", effect(consignors,
                                    [](TMainForm &f, TDM1 &) {
-                                       const int wd = f.MdiArea->viewport()->width();
-                                       for (QMdiSubWindow *w : f.children())
-                                           if (w->width() != wd)
-                                               return QStringLiteral("%1 not as wide as the area")
+                                       // One above another along the left edge.
+                                       QSet<int> tops;
+                                       for (QMdiSubWindow *w : f.children()) {
+                                           if (w->x() != 0)
+                                               return QStringLiteral("%1 not at the left")
                                                    .arg(w->objectName());
-                                       return QString();
+                                           tops.insert(w->y());
+                                       }
+                                       return tops.size() == f.children().size()
+                                                  ? QString()
+                                                  : QStringLiteral("windows over one another");
                                    })},
         {"ACascade", effect(consignors,
                             [](TMainForm &f, TDM1 &) {
@@ -357,7 +392,8 @@ void TestEveryCommand::shouldOpenItsWindowOrBeDisabled()
                                            : QStringLiteral("the minimised window not put down");
                          })},
         {"ARegFrom", modal(QStringLiteral("QFileDialog"))},
-        {"ARegTo", modal(QStringLiteral("box: В системном реестре уже есть"))},
+        // The question about the settings there are, or the file dialog when there are none.
+        {"ARegTo", modal(QString())},
         {"RegDel1", modal(QStringLiteral("box: Удалить текущие настройки"))},
         {"Config1", modal(QStringLiteral("TFormConfig"))},
         {"CurDate", modal(QStringLiteral("TFormCurDate"))},

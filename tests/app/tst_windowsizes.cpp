@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -82,6 +83,8 @@ private slots:
 private:
     std::unique_ptr<AppTestBed> m_bed;
     std::unique_ptr<ProgramSession> m_session;
+    // Error windows and message boxes that would stop a test are closed and noted.
+    std::unique_ptr<ModalWatcher> m_watcher;
     TMainForm *m_form = nullptr;
 };
 
@@ -108,11 +111,16 @@ void TestWindowSizes::init()
     // The frame as the program shows it at its first start: maximised on the screen.
     m_form->showMaximized();
     QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    m_watcher = std::make_unique<ModalWatcher>();
+    m_watcher->closeDialogs = false;
 }
 
 void TestWindowSizes::cleanup()
 {
+    const QStringList seen = m_watcher ? m_watcher->seen : QStringList();
+    m_watcher.reset();
     m_session.reset();
+    QVERIFY2(seen.isEmpty(), qPrintable(seen.join(QStringLiteral("; "))));
     m_form = nullptr;
 }
 
@@ -195,6 +203,7 @@ void TestWindowSizes::shouldOpenTheHelpWindowOnTheScreen()
 
 void TestWindowSizes::shouldShowMessageBoxCaptionsWhole()
 {
+    m_watcher.reset(); // the box is the test's
     SetApplicationTitle(QStringLiteral("Комиссионный магазин - Общество «Вторая жизнь»"));
     int width = 0;
     int wanted = 0;
@@ -249,23 +258,31 @@ void TestWindowSizes::shouldShowLargeSumsWhole()
 void TestWindowSizes::shouldKeepTheMovementDialogsWidthAsFiguresChange()
 {
     QList<int> widths;
+    QStringList cut;
     whenModal<TFormMoving>([&](TFormMoving *dialog) {
+        dialog->ConfirmCancel = false;
+        // The width the dialog's layout asks for with the figures it shows.
         const auto width = [dialog] {
-            dialog->layout()->activate();
             QApplication::processEvents();
-            return dialog->width();
+            return dialog->sizeHint().width();
         };
         widths << width();
         for (QLabel *figure : {dialog->Sum, dialog->AllAmount}) {
             figure->setText(ctl::WidestMoneyText() + QLatin1Char(' '));
             widths << width();
+            if (figure->minimumWidth() < figure->sizeHint().width())
+                cut << QStringLiteral("%1 %2 < %3")
+                           .arg(figure->objectName())
+                           .arg(figure->minimumWidth())
+                           .arg(figure->sizeHint().width());
             figure->setText(QStringLiteral("0,00 ₽ "));
             widths << width();
         }
         dialog->reject();
     });
     m_form->services().showMovingDialog(MovementKind::General, false);
-    QVERIFY(widths.size() == 5);
+    QCOMPARE(widths.size(), 5);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
     QVERIFY2(widths.count(widths.first()) == widths.size(),
              qPrintable(QStringLiteral("%1").arg(QVariant(QVariantList(widths.begin(), widths.end()))
                                                      .toStringList()

@@ -320,10 +320,11 @@ void TestBackground::shouldFitAWindowLargerThanTheScreen()
                             .arg(w.frameGeometry().height())
                             .arg(primary.width())
                             .arg(primary.height())));
-    // As large as it was where the screen has room.
+    // As large as it was where the screen has room for it with its frame.
     const QStringList f = place.split(u';');
-    QCOMPARE(w.width(), qMin(f.at(2).toInt(), primary.width()));
-    QCOMPARE(w.height(), qMin(f.at(3).toInt(), primary.height()));
+    const QSize frame = w.frameGeometry().size() - w.size();
+    QCOMPARE(w.width(), qMin(f.at(2).toInt(), primary.width() - frame.width()));
+    QCOMPARE(w.height(), qMin(f.at(3).toInt(), primary.height() - frame.height()));
 }
 
 void TestBackground::shouldRefuseAnOwnerThatIsNoWindow()
