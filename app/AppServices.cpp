@@ -23,6 +23,10 @@
 #include "moving/PriceWindows.h"
 #include "moving/TFormPrice.h"
 #include "moving/TFormRecalcPrice.h"
+#include "settle/TFormDebts.h"
+#include "settle/TFormDelPayment.h"
+#include "settle/TFormPayment.h"
+#include "settle/TFormProfit.h"
 
 #include <QApplication>
 #include <QHash>
@@ -202,7 +206,9 @@ void AppServices::selectMovements()
 bool AppServices::hasDialog(ProgramDialog dialog) const
 {
     return dialog == ProgramDialog::RecalcPrices || dialog == ProgramDialog::BarCode ||
-           dialog == ProgramDialog::DBInfo;
+           dialog == ProgramDialog::DBInfo || dialog == ProgramDialog::DelPayment ||
+           dialog == ProgramDialog::Payment || dialog == ProgramDialog::Debts ||
+           dialog == ProgramDialog::Profit;
 }
 
 QDialog *AppServices::createDialog(ProgramDialog dialog, QWidget *owner, TDM1 &dm)
@@ -215,9 +221,13 @@ QDialog *AppServices::createDialog(ProgramDialog dialog, QWidget *owner, TDM1 &d
     case ProgramDialog::DBInfo:
         return new TFormDBInfo(owner, dm);
     case ProgramDialog::DelPayment:
+        return new TFormDelPayment(owner, dm);
     case ProgramDialog::Payment:
+        return new TFormPayment(owner, dm);
     case ProgramDialog::Debts:
+        return new TFormDebts(owner, dm);
     case ProgramDialog::Profit:
+        return new TFormProfit(owner, dm);
     case ProgramDialog::IncomeReceived:
     case ProgramDialog::IncomeSold:
     case ProgramDialog::AmountRep:

@@ -9,6 +9,15 @@ double RoundMoney(double value)
 {
     if (!std::isfinite(value) || value == 0)
         return value;
+    // A value that already stands for whole kopecks (most of them: prices, sums already
+    // rounded) is that many kopecks: its 15 digits lie within a thousandth of a kopeck of
+    // them, far from any half, so the digits below would give the same.
+    if (std::fabs(value) < 1e9) {
+        const double scaled = value * 100;
+        const double whole = std::nearbyint(scaled);
+        if (std::fabs(scaled - whole) < 1e-6)
+            return whole == 0 ? 0.0 : whole / 100.0;
+    }
     // The 15 significant digits a double holds for sure, as digits and a decimal exponent.
     char text[40];
     std::snprintf(text, sizeof text, "%.14e", std::fabs(value));

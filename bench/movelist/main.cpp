@@ -3,6 +3,7 @@
 // database in a temporary folder, so the reference file is never written. Not part of the
 // test run. Exit code 1 when a figure misses its target.
 
+#include "bench/movelist/GridPrintBench.h"
 #include "bench/movelist/MoveListBench.h"
 #include "platform/resources/ResourceLibrary.h"
 
@@ -47,9 +48,11 @@ int main(int argc, char *argv[])
                                  QStringLiteral("the last day (yyyy-mm-dd); days are drawn "
                                                 "from the year before it"),
                                  QStringLiteral("D"), QStringLiteral("2026-12-20"));
+    const QCommandLineOption print(QStringLiteral("print"),
+                                   QStringLiteral("only the grid printout of the heaviest day"));
     const QCommandLineOption noCopy(QStringLiteral("no-copy"),
                                     QStringLiteral("open the file itself, not a copy"));
-    parser.addOptions({runs, day, noCopy});
+    parser.addOptions({runs, day, print, noCopy});
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(2);
@@ -84,6 +87,22 @@ int main(int argc, char *argv[])
     options.runs = std::max(1, parser.value(runs).toInt());
     bool missed = false;
     try {
+        // The grid printout: first page in view <= 0.3 s, the whole report <= 1.5 x the bare
+        // fetch of its rows + 1 s, a prepared page <= 50 KB.
+        const GridPrintFigures g = GridPrintBench(path).run();
+        const double wholeTarget = 1.5 * g.bareFetchMs + 1000;
+        std::printf("grid printout of the journal of %s: %d rows, %d pages\n",
+                    qPrintable(g.day.toString(Qt::ISODate)), g.rows, g.pages);
+        std::printf("| figure | ms | target ms |\n|---|---:|---:|\n");
+        std::printf("| bare fetch of the rows | %.1f | - |\n", g.bareFetchMs);
+        std::printf("| first page in the preview | %.1f | 300 |\n", g.firstPageMs);
+        std::printf("| whole report prepared | %.1f | %.0f |\n", g.finishedMs, wholeTarget);
+        std::printf("| longest event wait | %.1f | 100 |\n", g.longestWaitMs);
+        std::printf("largest prepared page %.1f KB (target 50)\n\n", g.largestPageKb);
+        missed = g.firstPageMs > 300 || g.finishedMs > wholeTarget || g.longestWaitMs > 100 ||
+                 g.largestPageKb > 50;
+        if (parser.isSet(print))
+            return missed ? 1 : 0;
         std::printf("| benchmark | target ms | p50 ms | p99 ms | max ms | rows shown |\n");
         std::printf("|---|---:|---:|---:|---:|---:|\n");
         for (const JournalFigure &f : MoveListBench(options).run()) {

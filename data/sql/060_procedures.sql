@@ -376,19 +376,34 @@ BEGIN
 END^
 
 /* Pays out the consignor's unpaid sales of DATE1..DATE2 on OPDATE: PAYSUM is the quantity
-   times the price less the commission rounded to the kopeck, exactly the statement's line. */
+   times the price less the commission rounded to the kopeck, exactly the statement's line.
+   PAIDCOUNT and PAIDSUM tell what was paid (0 and 0 when nothing was due). A sale is paid only
+   while it is unpaid: a second workstation paying the same sales at the same moment waits for
+   the first and then fails with an update conflict, and its whole call is undone. */
 CREATE OR ALTER PROCEDURE PAYMENT (CLIENT INTEGER, DATE1 DATE, DATE2 DATE, OPDATE DATE)
+RETURNS (PAIDCOUNT INTEGER, PAIDSUM DOUBLE PRECISION)
 AS
   DECLARE VARIABLE MOVID INTEGER;
   DECLARE VARIABLE PAYSUM DOUBLE PRECISION;
 BEGIN
+  PAIDCOUNT = 0;
+  PAIDSUM = 0;
   IF (OPDATE IS NULL) THEN
     EXIT;
   FOR SELECT S.MOVID, S.PAYSUM
       FROM SALESTOPAY(:CLIENT, :DATE1, :DATE2) S
       INTO :MOVID, :PAYSUM
   DO
-    UPDATE MOVING M SET M.PAYDATE = :OPDATE, M.PAYSUM = :PAYSUM WHERE M.MOVID = :MOVID;
+  BEGIN
+    UPDATE MOVING M SET M.PAYDATE = :OPDATE, M.PAYSUM = :PAYSUM
+    WHERE M.MOVID = :MOVID AND M.PAYDATE IS NULL;
+    IF (ROW_COUNT > 0) THEN
+    BEGIN
+      PAIDCOUNT = PAIDCOUNT + 1;
+      PAIDSUM = PAIDSUM + PAYSUM;
+    END
+  END
+  PAIDSUM = ROUNDMONEY(PAIDSUM);
 END^
 
 /* Cancels the payout of one day: the consignor's movements paid on PAYDATE become unpaid. */

@@ -235,13 +235,14 @@ BandImage BandRenderer::render(const ReportBand &band, const ReportContext &ctx,
             TextItem t;
             t.rect = p.rect;
             t.text = p.made.text;
+            t.text.squeeze();
             t.font = m_report.fontIndex(p.font);
             t.alignment = e.alignment;
             t.wordWrap = e.wordWrap;
-            t.colour = e.colour;
+            t.colour = e.colour.rgba();
             t.cellKind = p.made.kind;
             if (p.made.kind != CellKind::Text)
-                t.value = p.made.value;
+                t.setValue(p.made.value);
             image.items.push_back(std::move(t));
             break;
         }

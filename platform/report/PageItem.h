@@ -9,6 +9,7 @@
 #include <QLineF>
 #include <QPicture>
 #include <QRectF>
+#include <QRgb>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -16,16 +17,43 @@
 
 namespace report {
 
+// The members stand in this order so that an item takes 80 bytes: a page of a long list holds
+// some 400 of them.
 struct TextItem
 {
+private:
+    enum class ValueKind : unsigned char
+    {
+        Null,
+        Double,
+        Integer,
+        Date,
+        DateTime,
+        Text
+    };
+
+public:
     QRectF rect;
     QString text; // may hold pageCountMark() where the page count goes
     int font = 0; // index into the report's fonts
+    QRgb colour = 0xff000000;
+
+private:
+    double m_number = 0;
+
+public:
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = false;
-    QColor colour = Qt::black;
     CellKind cellKind = CellKind::Text;
-    QVariant value; // the value printed: a number, a date or the text; null for plain labels
+
+private:
+    ValueKind m_valueKind = ValueKind::Null;
+
+public:
+    // The value printed, for exporters: a number, a date or a date and time (null for plain
+    // labels), kept as one number beside the text; any other value stands for the printed text.
+    QVariant value() const;
+    void setValue(const QVariant &value);
 
     // Stands in the text for the page count until the report is finished.
     static QChar pageCountMark() { return QChar(0xE000); }

@@ -71,7 +71,7 @@ void PageRenderer::drawPageMm(QPainter &painter, const PreparedPage &page) const
     for (const PageItem &item : page.items()) {
         if (const auto *t = std::get_if<TextItem>(&item)) {
             TextLayouter::draw(painter, t->resolvedText(pageCount), m_report.font(t->font), t->rect,
-                               t->alignment, t->wordWrap, t->colour);
+                               t->alignment, t->wordWrap, QColor::fromRgba(t->colour));
         } else if (const auto *l = std::get_if<LineItem>(&item)) {
             painter.setPen(penOf(l->colour, l->widthMm));
             painter.drawLine(l->line);

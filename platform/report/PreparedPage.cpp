@@ -22,7 +22,7 @@ qsizetype PreparedPage::memoryBytes() const
     qsizetype bytes = sizeof(*this) + qsizetype(m_items.capacity() * sizeof(PageItem));
     for (const PageItem &item : m_items) {
         if (const auto *t = std::get_if<TextItem>(&item)) {
-            // A text value shares the text's characters.
+            // The characters of the text and the header they are kept with.
             bytes += t->text.capacity() * 2 + 16;
         } else if (const auto *d = std::get_if<DrawingItem>(&item)) {
             bytes += d->picture ? d->picture->size() : 0;

@@ -217,9 +217,9 @@ QByteArray ReportFile::toBytes(const PreparedReport &report)
                 w.i32(t->font);
                 w.u32(quint32(t->alignment.toInt()));
                 w.u8(t->wordWrap ? 1 : 0);
-                writeColour(w, t->colour);
+                writeColour(w, QColor::fromRgba(t->colour));
                 w.u8(quint8(t->cellKind));
-                writeValue(w, t->value);
+                writeValue(w, t->value());
             } else if (const auto *l = std::get_if<LineItem>(&item)) {
                 w.u8(TagLine);
                 w.f64(l->line.x1());
@@ -379,9 +379,10 @@ std::shared_ptr<PreparedReport> ReportFile::fromBytes(const QByteArray &bytes, c
                     damaged(name);
                 t.alignment = Qt::Alignment(int(r.u32() & 0xffff));
                 t.wordWrap = read.flag();
-                t.colour = read.colour();
+                const QColor colour = read.colour();
+                t.colour = colour.isValid() ? colour.rgba() : 0xff000000;
                 t.cellKind = read.enumValue<CellKind>(int(CellKind::Date));
-                t.value = read.value();
+                t.setValue(read.value());
                 items.emplace_back(std::in_place_type<TextItem>, std::move(t));
                 break;
             }

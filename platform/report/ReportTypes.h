@@ -51,7 +51,7 @@ enum class ShapeKind
 
 // What an exported cell holds: exporters write numbers as numbers, money with a currency
 // format and dates as dates.
-enum class CellKind
+enum class CellKind : unsigned char
 {
     Text,
     Number,

@@ -78,11 +78,12 @@ void XlsxExporter::write(const PreparedReport &report, const QString &path) cons
             for (const CellGrid::Cell &cell : row.cells) {
                 const TextItem &t = *cell.item;
                 const lxw_col_t c = lxw_col_t(cell.column);
-                const bool typed = t.value.isValid() && !t.value.isNull() &&
+                const QVariant value = t.value();
+                const bool typed = value.isValid() && !value.isNull() &&
                                    cell.text == t.resolvedText(report.pageCount());
                 if (typed && (t.cellKind == CellKind::Number || t.cellKind == CellKind::Money)) {
                     bool ok = false;
-                    const double v = t.value.toDouble(&ok);
+                    const double v = value.toDouble(&ok);
                     if (ok) {
                         worksheet_write_number(sheet, r, c, v,
                                                t.cellKind == CellKind::Money ? money : nullptr);
@@ -90,7 +91,7 @@ void XlsxExporter::write(const PreparedReport &report, const QString &path) cons
                     }
                 }
                 if (typed && t.cellKind == CellKind::Date) {
-                    const QDate d = t.value.toDate();
+                    const QDate d = value.toDate();
                     if (d.isValid()) {
                         lxw_datetime when{d.year(), d.month(), d.day(), 0, 0, 0};
                         worksheet_write_datetime(sheet, r, c, &when, date);

@@ -217,7 +217,7 @@ void TestStartup::shouldConnectWithServerDateAndOpenEveryTable()
     QCOMPARE(PriceDateFilter, QStringLiteral("SETDATE='") + ShortDateText(WorkDate) + "'");
     QCOMPARE(enabledCommands(form),
              QStringList({"AClient", "AMoving", "APrice", "ASale", "AReturn", "ADict",
-                          "RecalcPrices1", "View1Menu", "Reports1Menu"}));
+                          "DelPayment1", "RecalcPrices1", "View1Menu", "Reports1Menu"}));
 
     // The login is remembered for the next start.
     registry::Registry reg;
@@ -247,7 +247,7 @@ void TestStartup::shouldKeepEarlierTablesAndCommandsWhenATableFailsToOpen()
     // Connected, so the dictionaries and reports are there; the consignors, movements and
     // prices are not.
     QCOMPARE(enabledCommands(form),
-             QStringList({"ADict", "RecalcPrices1", "View1Menu", "Reports1Menu"}));
+             QStringList({"ADict", "DelPayment1", "RecalcPrices1", "View1Menu", "Reports1Menu"}));
     QCOMPARE(form.windowTitle(), QStringLiteral("Комиссионный магазин - BROKEN"));
     QCOMPARE(form.ErrorHandler1->userName(), QStringLiteral("SYSDBA (БД)"));
 }
@@ -291,7 +291,7 @@ void TestStartup::shouldChangeNothingWhenReconnectionIsCancelled()
     QVERIFY(dm.Tarn.isConnected());
     QCOMPARE(openTables(dm), kAllTables);
     QCOMPARE(WorkDate, workDate);
-    QCOMPARE(enabledCommands(form).size(), 9); // all but the payout cancelling, not built yet
+    QCOMPARE(enabledCommands(form).size(), 10);
 }
 
 QTEST_MAIN(TestStartup)

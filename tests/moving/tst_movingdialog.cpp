@@ -346,6 +346,8 @@ void TestMovingDialog::shouldNotSelectAgainWhenNumberLeftUnchanged()
         nameAfterClientLeft = dlg->StaticText4->text();
         typeInto(dlg->Good, QStringLiteral("3"), dlg->DBEdit1);
         nameOfVase = dlg->StaticText4->text();
+        // The vase stands in the store room: it is sold from there.
+        m_shop->dm().Moving.fieldByName(QStringLiteral("DEPART"))->setValue(m_shop->storeRoom);
         dlg->BitBtn1->click();
     });
     QVERIFY(ShowMovingDialog(MovementKind::Sale, false));

@@ -124,7 +124,7 @@ void TestReportFile::shouldLoadSavedReportPageForPage()
             if (const auto *t = std::get_if<TextItem>(&x->items()[i])) {
                 const auto &u = std::get<TextItem>(y->items()[i]);
                 QCOMPARE(u.rect, t->rect);
-                QCOMPARE(u.value, t->value);
+                QCOMPARE(u.value(), t->value());
                 QCOMPARE(u.cellKind, t->cellKind);
                 QCOMPARE(loaded->font(u.font), report->font(t->font));
                 QCOMPARE(u.alignment, t->alignment);

@@ -187,7 +187,7 @@ void TestReportLayout::shouldRestartGroupSumsAfterTheirFooter()
     QCOMPARE(total, money(all));
     // Behind the printed total: the number, as money (the field summed is a currency field).
     QCOMPARE(totalItem->cellKind, CellKind::Money);
-    QCOMPARE(totalItem->value.toDouble(), all);
+    QCOMPARE(totalItem->value().toDouble(), all);
 }
 
 void TestReportLayout::shouldCloseInnerGroupsBeforeOuterOnes()
