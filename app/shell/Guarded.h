@@ -8,3 +8,7 @@
 
 #include "app/shell/ShowError.h"
 #include "platform/errors/ErrorBoundary.h"
+
+// Whatever runs a boundary of the shell reports through ShowError: made so before main by
+// every part of the program that includes this header.
+inline const bool kShellErrorReporterInstalled = InstallShellErrorReporter();

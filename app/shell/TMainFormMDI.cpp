@@ -603,7 +603,8 @@ void TMainFormMDI::AddChild(QMdiSubWindow *window)
     auto *mdi = qobject_cast<TFormMDI *>(window);
     if (!(mdi && mdi->Background && mdi->Background->hasStoredPlace())) {
         const QSize area = MdiArea->viewport()->size();
-        QSize wanted = window->size().expandedTo(area * 3 / 4);
+        QSize wanted =
+            window->size().expandedTo(area * 3 / 4).expandedTo(window->minimumSizeHint());
         if (mdi)
             wanted.setWidth(qMax(wanted.width(), mdi->widthForColumns()));
         wanted = wanted.boundedTo(area);
@@ -611,6 +612,15 @@ void TMainFormMDI::AddChild(QMdiSubWindow *window)
             window->resize(wanted);
     }
     window->show();
+    // Wholly within the area: the area puts a new window at its next free place, which may
+    // leave most of a large one out of view.
+    const QRect area = MdiArea->viewport()->rect();
+    QRect place = window->geometry();
+    if (!area.contains(place)) {
+        place.moveLeft(qMax(0, qMin(place.left(), area.width() - place.width())));
+        place.moveTop(qMax(0, qMin(place.top(), area.height() - place.height())));
+        window->move(place.topLeft());
+    }
     MdiArea->setActiveSubWindow(window);
 }
 
