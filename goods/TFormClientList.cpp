@@ -6,8 +6,8 @@
 #include "data/SetCaptionSuffix.h"
 #include "data/TDM1.h"
 #include "data/WorkDate.h"
-#include "platform/controls/FigureWidth.h"
 #include "platform/controls/DBText.h"
+#include "platform/controls/FigureWidth.h"
 #include "platform/resources/PictureStrip.h"
 #include "ui/TDBrBitBtn.h"
 

@@ -3,12 +3,12 @@
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Dataset.h"
 #include "platform/errors/AbortError.h"
+#include "platform/errors/ErrorBoundary.h"
 #include "ui/DBActionCondition.h"
 #include "ui/DBActionPictures.h"
 #include "ui/DataSetAction.h"
 #include "ui/TrDBActionDefaults.h"
 #include "ui/TrDBActionLink.h"
-#include "platform/errors/ErrorBoundary.h"
 
 #include <QAbstractEventDispatcher>
 

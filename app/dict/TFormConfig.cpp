@@ -69,12 +69,13 @@ TFormConfig::TFormConfig(QWidget *owner, ds::Dataset *dataset, Gender gender)
     {
         const QChar letter(0x043E);
         QString widest(48, letter);
-        if (ds::Dataset *d = DataSource.dataset(); d && d->isActive() && d->findField(QStringLiteral("OWNER")))
+        if (ds::Dataset *d = DataSource.dataset();
+            d && d->isActive() && d->findField(QStringLiteral("OWNER")))
             if (const QString owner = d->fieldByName(QStringLiteral("OWNER"))->asString();
                 ctl::FigureWidth(DBEdit1, owner) > ctl::FigureWidth(DBEdit1, widest))
                 widest = owner;
-        DBEdit1->setMinimumWidth(
-            qMin(ctl::FigureWidth(DBEdit1, widest), ctl::FigureWidth(DBEdit1, QString(80, letter))));
+        DBEdit1->setMinimumWidth(qMin(ctl::FigureWidth(DBEdit1, widest),
+                                      ctl::FigureWidth(DBEdit1, QString(80, letter))));
     }
 
     // The defaults of new records.

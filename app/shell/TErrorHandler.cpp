@@ -2,11 +2,11 @@
 #include "platform/resources/ApplicationTitle.h"
 
 #include "app/shell/DecodeEscapes.h"
-#include "app/shell/ShowError.h"
-#include "platform/errors/ErrorBoundary.h"
 #include "app/shell/ErrorFormatterRegistry.h"
+#include "app/shell/ShowError.h"
 #include "app/shell/TrFormErrorMes.h"
 #include "platform/errors/AbortError.h"
+#include "platform/errors/ErrorBoundary.h"
 
 #include <QApplication>
 #include <QDateTime>

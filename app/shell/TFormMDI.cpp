@@ -14,8 +14,8 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QMenu>
-#include <QScrollBar>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {

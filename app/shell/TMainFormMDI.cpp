@@ -641,8 +641,9 @@ void TMainFormMDI::cascade()
         if (offset + step * 4 > qMin(area.width(), area.height()) / 2)
             offset = 0;
         const QPoint at(offset, offset);
-        QSize size = w->size().expandedTo(area.size() * 2 / 3).boundedTo(area.size() -
-                                                                           QSize(at.x(), at.y()));
+        QSize size = w->size()
+                         .expandedTo(area.size() * 2 / 3)
+                         .boundedTo(area.size() - QSize(at.x(), at.y()));
         size = size.expandedTo(w->minimumSizeHint().boundedTo(area.size()));
         w->setGeometry(QRect(at, size));
         w->raise();

@@ -304,9 +304,9 @@ DatasetBench::Figure DatasetBench::findByName(int kind)
             if (kind == 1)
                 check(t->locate(QStringLiteral("NAME"), piece, options), "a piece was not found");
             watch.start();
-            const bool found =
-                kind == 1 ? t->locateFrom(QStringLiteral("NAME"), {piece}, options, true)
-                          : t->locate(QStringLiteral("NAME"), piece, options);
+            const bool found = kind == 1
+                                   ? t->locateFrom(QStringLiteral("NAME"), {piece}, options, true)
+                                   : t->locate(QStringLiteral("NAME"), piece, options);
             // The found row with the screen a grid shows around it.
             if (found)
                 readScreen(*t, 0, std::min<int>(kScreenRows, int(t->bufferCount())));

@@ -41,8 +41,7 @@ private:
             auto *grid = qobject_cast<QGridLayout *>(box->layout());
             if (!grid)
                 return;
-            auto *spacer = static_cast<QSpacerItem *>(
-                box->property(kTitleSpacer).value<void *>());
+            auto *spacer = static_cast<QSpacerItem *>(box->property(kTitleSpacer).value<void *>());
             if (!spacer) {
                 spacer = new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
                 grid->addItem(spacer, grid->rowCount(), 0, 1, grid->columnCount());

@@ -4,8 +4,8 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QPointer>
+#include <QScreen>
 #include <QVariant>
 #include <QWidget>
 
@@ -62,10 +62,11 @@ void bringUp(HelpViewer *viewer)
                                                     : area.center());
         place.setSize(place.size().boundedTo(area.size() * 9 / 10));
         // Its frame's title bar stays on the screen too.
-        const int title = viewer->isVisible() ? viewer->geometry().top() - viewer->frameGeometry().top() : 0;
+        const int title =
+            viewer->isVisible() ? viewer->geometry().top() - viewer->frameGeometry().top() : 0;
         place.moveLeft(qMax(area.left(), qMin(place.left(), area.right() + 1 - place.width())));
-        place.moveTop(qMax(area.top() + title,
-                           qMin(place.top(), area.bottom() + 1 - place.height())));
+        place.moveTop(
+            qMax(area.top() + title, qMin(place.top(), area.bottom() + 1 - place.height())));
         viewer->setGeometry(place);
     }
     viewer->show();

@@ -28,8 +28,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSet>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -68,9 +68,10 @@ QString opened(const QStringList &modals, const QString &what)
 // A modal window whose class or text contains `what`.
 Expectation modal(const QString &what, std::function<void(TMainForm &, TDM1 &)> prepare = {})
 {
-    return Expectation{std::move(prepare),
-                       [what](TMainForm &, TDM1 &, const QStringList &m) { return opened(m, what); },
-                       std::nullopt};
+    return Expectation{
+        std::move(prepare),
+        [what](TMainForm &, TDM1 &, const QStringList &m) { return opened(m, what); },
+        std::nullopt};
 }
 
 // A dialog of the program's services: opens when the program has it, disabled until then.
@@ -95,8 +96,9 @@ Expectation child(const QString &name)
                            if (!w)
                                return QStringLiteral("no child window %1 (saw: %2)")
                                    .arg(name, m.join(QStringLiteral("; ")));
-                           return form.activeChild() == w ? QString()
-                                                          : QStringLiteral("%1 not active").arg(name);
+                           return form.activeChild() == w
+                                      ? QString()
+                                      : QStringLiteral("%1 not active").arg(name);
                        },
                        std::nullopt};
 }
@@ -259,40 +261,39 @@ void TestEveryCommand::shouldOpenItsWindowOrBeDisabled()
         {"ADelete", modal(QStringLiteral("box: "), consignors)},
         {"AFilter", modal(QStringLiteral("TFormFindGood"), consignors)},
         {"AFind", modal(QStringLiteral("TrCommonFindDlg"), consignors)},
-        {"AFindNext", Expectation{[](TMainForm &f, TDM1 &d) {
-                                      consignors(f, d);
-                                      // A first search, which finds the first consignor.
-                                      const QString name =
-                                          d.Client.fieldByName(QStringLiteral("NAME"))
-                                              ->displayLabel();
-                                      whenModal<TrCommonFindDlg>([name](TrCommonFindDlg *dlg) {
-                                          dlg->FieldBox->setCurrentIndex(
-                                              dlg->FieldBox->findText(name));
-                                          dlg->ValueBox->setEditText(QStringLiteral("ов"));
-                                          dlg->FindAtEntry->setChecked(true);
-                                          dlg->FindBtn->click();
-                                      });
-                                      f.AFind->trigger();
-                                      d.Client.first();
-                                      f.updateActions();
-                                  },
-                                  [](TMainForm &, TDM1 &d, const QStringList &m) {
-                                      if (!m.filter(QStringLiteral("error: ")).isEmpty())
-                                          return m.join(QStringLiteral("; "));
-                                      return clientName(d) == QStringLiteral("Петров")
-                                                 ? QString()
-                                                 : QStringLiteral("on ") + clientName(d);
-                                  },
-                                  std::nullopt}},
-        {"ACut", effect(
-                     [](TMainForm &f, TDM1 &) { selectedText(f); },
-                     [](TMainForm &f, TDM1 &) {
-                         auto *edit = f.findChild<QLineEdit *>(QStringLiteral("CommandTestEdit"));
-                         return QGuiApplication::clipboard()->text() == QStringLiteral("Иванов") &&
-                                        edit && edit->text().isEmpty()
+        {"AFindNext",
+         Expectation{[](TMainForm &f, TDM1 &d) {
+                         consignors(f, d);
+                         // A first search, which finds the first consignor.
+                         const QString name =
+                             d.Client.fieldByName(QStringLiteral("NAME"))->displayLabel();
+                         whenModal<TrCommonFindDlg>([name](TrCommonFindDlg *dlg) {
+                             dlg->FieldBox->setCurrentIndex(dlg->FieldBox->findText(name));
+                             dlg->ValueBox->setEditText(QStringLiteral("ов"));
+                             dlg->FindAtEntry->setChecked(true);
+                             dlg->FindBtn->click();
+                         });
+                         f.AFind->trigger();
+                         d.Client.first();
+                         f.updateActions();
+                     },
+                     [](TMainForm &, TDM1 &d, const QStringList &m) {
+                         if (!m.filter(QStringLiteral("error: ")).isEmpty())
+                             return m.join(QStringLiteral("; "));
+                         return clientName(d) == QStringLiteral("Петров")
                                     ? QString()
-                                    : QStringLiteral("nothing cut");
-                     })},
+                                    : QStringLiteral("on ") + clientName(d);
+                     },
+                     std::nullopt}},
+        {"ACut",
+         effect([](TMainForm &f, TDM1 &) { selectedText(f); },
+                [](TMainForm &f, TDM1 &) {
+                    auto *edit = f.findChild<QLineEdit *>(QStringLiteral("CommandTestEdit"));
+                    return QGuiApplication::clipboard()->text() == QStringLiteral("Иванов") &&
+                                   edit && edit->text().isEmpty()
+                               ? QString()
+                               : QStringLiteral("nothing cut");
+                })},
         {"ACopy", effect(
                       [](TMainForm &f, TDM1 &) {
                           QGuiApplication::clipboard()->clear();
@@ -340,34 +341,34 @@ void TestEveryCommand::shouldOpenItsWindowOrBeDisabled()
         {"ASetupGrid", modal(QStringLiteral("TrDualListFldDlg"), consignors)},
         {"APrintForm", modal(QStringLiteral("box: Напечатать экранную форму?"), consignors)},
         {"APropForm", modal(QStringLiteral("TrBackgroundDlg"))},
-        {"ATileVertical", effect(consignors,
-                                 [](TMainForm &f, TDM1 &) {
-                                     // Side by side along the top, each at its own left.
-                                     QSet<int> lefts;
-                                     for (QMdiSubWindow *w : f.children()) {
-                                         if (w->y() != 0)
-                                             return QStringLiteral("%1 not at the top")
-                                                 .arg(w->objectName());
-                                         lefts.insert(w->x());
-                                     }
-                                     return lefts.size() == f.children().size()
-                                                ? QString()
-                                                : QStringLiteral("windows over one another");
-                                 })},
-        {"ATileHorizontal", effect(consignors,
-                                   [](TMainForm &f, TDM1 &) {
-                                       // One above another along the left edge.
-                                       QSet<int> tops;
-                                       for (QMdiSubWindow *w : f.children()) {
-                                           if (w->x() != 0)
-                                               return QStringLiteral("%1 not at the left")
-                                                   .arg(w->objectName());
-                                           tops.insert(w->y());
-                                       }
-                                       return tops.size() == f.children().size()
-                                                  ? QString()
-                                                  : QStringLiteral("windows over one another");
-                                   })},
+        {"ATileVertical",
+         effect(consignors,
+                [](TMainForm &f, TDM1 &) {
+                    // Side by side along the top, each at its own left.
+                    QSet<int> lefts;
+                    for (QMdiSubWindow *w : f.children()) {
+                        if (w->y() != 0)
+                            return QStringLiteral("%1 not at the top").arg(w->objectName());
+                        lefts.insert(w->x());
+                    }
+                    return lefts.size() == f.children().size()
+                               ? QString()
+                               : QStringLiteral("windows over one another");
+                })},
+        {"ATileHorizontal",
+         effect(consignors,
+                [](TMainForm &f, TDM1 &) {
+                    // One above another along the left edge.
+                    QSet<int> tops;
+                    for (QMdiSubWindow *w : f.children()) {
+                        if (w->x() != 0)
+                            return QStringLiteral("%1 not at the left").arg(w->objectName());
+                        tops.insert(w->y());
+                    }
+                    return tops.size() == f.children().size()
+                               ? QString()
+                               : QStringLiteral("windows over one another");
+                })},
         {"ACascade", effect(consignors,
                             [](TMainForm &f, TDM1 &) {
                                 QSet<int> tops;
@@ -438,9 +439,8 @@ void TestEveryCommand::shouldOpenItsWindowOrBeDisabled()
         {"About1", modal(QStringLiteral("TFormAbout"))},
         {"AClose", effect(consignors,
                           [](TMainForm &f, TDM1 &) {
-                              for (int i = 0; i < 200 && f.FindChild(QStringLiteral(
-                                                                 "FormClientList"));
-                                   ++i)
+                              for (int i = 0;
+                                   i < 200 && f.FindChild(QStringLiteral("FormClientList")); ++i)
                                   QTest::qWait(10);
                               return f.FindChild(QStringLiteral("FormClientList"))
                                          ? QStringLiteral("the window stays")
@@ -454,8 +454,7 @@ void TestEveryCommand::shouldOpenItsWindowOrBeDisabled()
                               std::nullopt}},
         {"AExit", effect({},
                          [](TMainForm &f, TDM1 &) {
-                             return f.isVisible() ? QStringLiteral("the frame stays")
-                                                  : QString();
+                             return f.isVisible() ? QStringLiteral("the frame stays") : QString();
                          })},
     };
 

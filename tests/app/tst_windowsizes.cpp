@@ -129,10 +129,14 @@ void TestWindowSizes::shouldOpenChildWindowsShowingTheirGrids_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("window");
 
-    QTest::newRow("consignors") << "AClient" << "FormClientList";
-    QTest::newRow("dictionaries") << "ADict" << "FormDict";
-    QTest::newRow("movements") << "AMoving" << "FormMoveList";
-    QTest::newRow("prices") << "APrice" << "FormPriceList";
+    QTest::newRow("consignors") << "AClient"
+                                << "FormClientList";
+    QTest::newRow("dictionaries") << "ADict"
+                                  << "FormDict";
+    QTest::newRow("movements") << "AMoving"
+                               << "FormMoveList";
+    QTest::newRow("prices") << "APrice"
+                            << "FormPriceList";
 }
 
 void TestWindowSizes::shouldOpenChildWindowsShowingTheirGrids()
@@ -144,14 +148,13 @@ void TestWindowSizes::shouldOpenChildWindowsShowingTheirGrids()
     QVERIFY(w);
     QTRY_VERIFY(w->isVisible());
     const QRect area = m_form->MdiArea->viewport()->rect();
-    QVERIFY2(area.contains(w->geometry()),
-             qPrintable(QStringLiteral("%1x%2 at %3,%4 in %5x%6")
-                            .arg(w->width())
-                            .arg(w->height())
-                            .arg(w->x())
-                            .arg(w->y())
-                            .arg(area.width())
-                            .arg(area.height())));
+    QVERIFY2(area.contains(w->geometry()), qPrintable(QStringLiteral("%1x%2 at %3,%4 in %5x%6")
+                                                          .arg(w->width())
+                                                          .arg(w->height())
+                                                          .arg(w->x())
+                                                          .arg(w->y())
+                                                          .arg(area.width())
+                                                          .arg(area.height())));
     // Its grid shows all its columns where the area has room for them, and a screenful of
     // rows.
     auto *mdi = qobject_cast<TFormMDI *>(w);
@@ -212,8 +215,7 @@ void TestWindowSizes::shouldShowMessageBoxCaptionsWhole()
         wanted = ctl::TitleWidth(box);
         box->reject();
     });
-    AppMessageBox(QStringLiteral("Да?"), QMessageBox::Question,
-                  QMessageBox::Yes | QMessageBox::No);
+    AppMessageBox(QStringLiteral("Да?"), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
     QVERIFY(wanted > 0);
     QVERIFY2(width >= wanted, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(wanted)));
 }
@@ -283,10 +285,11 @@ void TestWindowSizes::shouldKeepTheMovementDialogsWidthAsFiguresChange()
     m_form->services().showMovingDialog(MovementKind::General, false);
     QCOMPARE(widths.size(), 5);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
-    QVERIFY2(widths.count(widths.first()) == widths.size(),
-             qPrintable(QStringLiteral("%1").arg(QVariant(QVariantList(widths.begin(), widths.end()))
-                                                     .toStringList()
-                                                     .join(QStringLiteral(", ")))));
+    QVERIFY2(
+        widths.count(widths.first()) == widths.size(),
+        qPrintable(QStringLiteral("%1").arg(QVariant(QVariantList(widths.begin(), widths.end()))
+                                                .toStringList()
+                                                .join(QStringLiteral(", ")))));
 }
 
 // The screen of the run: MERCAT_TEST_SCREEN ("1024x720") on the offscreen platform.
@@ -298,13 +301,13 @@ int main(int argc, char *argv[])
         const QList<QByteArray> wh = screen.split('x');
         QFile config(configDir.filePath(QStringLiteral("screen.json")));
         if (wh.size() == 2 && config.open(QIODevice::WriteOnly)) {
-            config.write(QByteArrayLiteral("{\"screens\": [{\"name\": \"test\", \"x\": 0, \"y\": 0, "
-                                           "\"width\": ") +
-                         wh.at(0) + ", \"height\": " + wh.at(1) +
-                         ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}");
+            config.write(
+                QByteArrayLiteral("{\"screens\": [{\"name\": \"test\", \"x\": 0, \"y\": 0, "
+                                  "\"width\": ") +
+                wh.at(0) + ", \"height\": " + wh.at(1) +
+                ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}");
             config.close();
-            qputenv("QT_QPA_PLATFORM",
-                    "offscreen:configfile=" + config.fileName().toLocal8Bit());
+            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
         }
     }
     QApplication app(argc, argv);

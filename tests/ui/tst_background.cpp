@@ -312,14 +312,13 @@ void TestBackground::shouldFitAWindowLargerThanTheScreen()
     bkg->setRegKey(key);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY2(primary.contains(w.frameGeometry()),
-             qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")
-                            .arg(w.frameGeometry().x())
-                            .arg(w.frameGeometry().y())
-                            .arg(w.frameGeometry().width())
-                            .arg(w.frameGeometry().height())
-                            .arg(primary.width())
-                            .arg(primary.height())));
+    QVERIFY2(primary.contains(w.frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")
+                                                                 .arg(w.frameGeometry().x())
+                                                                 .arg(w.frameGeometry().y())
+                                                                 .arg(w.frameGeometry().width())
+                                                                 .arg(w.frameGeometry().height())
+                                                                 .arg(primary.width())
+                                                                 .arg(primary.height())));
     // As large as it was where the screen has room for it with its frame.
     const QStringList f = place.split(u';');
     const QSize frame = w.frameGeometry().size() - w.size();

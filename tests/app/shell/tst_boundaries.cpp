@@ -71,28 +71,26 @@ void TestBoundaries::shouldShowHandlersErrorsAtTheirOwnBoundary_data()
     QTest::newRow("frame command") << Step([](TMainFormMDI &frame) {
         frame.formPropertiesHandler = [] { fail("Свойства не открылись"); };
         frame.APropForm->trigger();
-    }) << QStringLiteral("Отказ:")
-                                   << QStringLiteral("Свойства не открылись");
+    }) << QStringLiteral("Отказ:") << QStringLiteral("Свойства не открылись");
     QTest::newRow("data action") << Step([](TMainFormMDI &frame) {
         frame.AFirst->setBeforeAction([](QObject *) { fail("Переход не удался"); });
         frame.AFirst->setEnabled(true);
         frame.AFirst->trigger();
     }) << QStringLiteral("Отказ:")
                                  << QStringLiteral("Переход не удался");
-    QTest::newRow("child window activation") << Step([](TMainFormMDI &frame) {
-        frame.AddChild(new FailingWindow);
-    }) << QStringLiteral("Отказ:") << QStringLiteral("Окно не открылось");
+    QTest::newRow("child window activation")
+        << Step([](TMainFormMDI &frame) { frame.AddChild(new FailingWindow); })
+        << QStringLiteral("Отказ:") << QStringLiteral("Окно не открылось");
     QTest::newRow("help button of a dialog") << Step([](TMainFormMDI &frame) {
         auto *dialog = new TFormAction(&frame, QStringLiteral("Параметры"));
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->show();
         dialog->BitBtn3->click();
         dialog->close();
-    }) << QStringLiteral("Ошибка справки:")
-                                             << QString();
-    QTest::newRow("help contents of the frame") << Step([](TMainFormMDI &frame) {
-        frame.Contents1->trigger();
     }) << QStringLiteral("Ошибка справки:") << QString();
+    QTest::newRow("help contents of the frame")
+        << Step([](TMainFormMDI &frame) { frame.Contents1->trigger(); })
+        << QStringLiteral("Ошибка справки:") << QString();
 }
 
 void TestBoundaries::shouldShowHandlersErrorsAtTheirOwnBoundary()

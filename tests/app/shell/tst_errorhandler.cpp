@@ -250,21 +250,24 @@ void TestErrorHandler::shouldFormatErrorByItsClass_data()
         << errorOf(EAnyError(QStringLiteral("Внимание:"), QString(), QStringLiteral("Текст")))
         << QStringLiteral("Внимание:") << QStringLiteral("Текст") << QStringList() << false;
     // The program's own kinds of EAnyError keep their titles.
-    QTest::newRow("help error")
-        << errorOf(help::HelpError(QStringLiteral("Нет справки \"X.hlp\".")))
-        << QStringLiteral("Ошибка справки:") << QStringLiteral("Нет справки \"X.hlp\".")
-        << QStringList() << false;
-    QTest::newRow("store error")
-        << errorOf(registry::RegistryError(registry::RegistryError::TooLarge,
-                                           QStringLiteral("Слишком глубокая вложенность"),
-                                           QStringLiteral("строка 7")))
-        << QStringLiteral("Ошибка личных настроек:")
-        << QStringLiteral("Слишком глубокая вложенность") << QStringList({"строка 7"}) << true;
-    QTest::newRow("report error")
-        << errorOf(report::ReportError(report::ReportError::NotAReport,
-                                       QStringLiteral("Это не сохраненный отчет.")))
-        << QStringLiteral("Ошибка отчета:") << QStringLiteral("Это не сохраненный отчет.")
-        << QStringList() << false;
+    QTest::newRow("help error") << errorOf(
+                                       help::HelpError(QStringLiteral("Нет справки \"X.hlp\".")))
+                                << QStringLiteral("Ошибка справки:")
+                                << QStringLiteral("Нет справки \"X.hlp\".") << QStringList()
+                                << false;
+    QTest::newRow("store error") << errorOf(registry::RegistryError(
+                                        registry::RegistryError::TooLarge,
+                                        QStringLiteral("Слишком глубокая вложенность"),
+                                        QStringLiteral("строка 7")))
+                                 << QStringLiteral("Ошибка личных настроек:")
+                                 << QStringLiteral("Слишком глубокая вложенность")
+                                 << QStringList({"строка 7"}) << true;
+    QTest::newRow("report error") << errorOf(report::ReportError(
+                                         report::ReportError::NotAReport,
+                                         QStringLiteral("Это не сохраненный отчет.")))
+                                  << QStringLiteral("Ошибка отчета:")
+                                  << QStringLiteral("Это не сохраненный отчет.") << QStringList()
+                                  << false;
     QTest::newRow("system error")
         << errorOf(ESystemError(QStringLiteral("Файл ZIVIREDID не найден."), ENOENT))
         << QStringLiteral("Системная ошибка:") << QStringLiteral("Файл ZIVIREDID не найден.")
