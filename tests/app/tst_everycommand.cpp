@@ -17,6 +17,7 @@
 #include "tests/app/AppTestBed.h"
 #include "ui/TrCommonFindDlg.h"
 #include "ui/TrDBActions.h"
+#include "ui/TrPasswordDlg.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -223,6 +224,7 @@ void TestEveryCommand::shouldOpenItsWindowOrBeDisabled()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QString openedFile = m_tools.filePath(QStringLiteral("opened.txt"));
     const auto previewShown = std::make_shared<bool>(false);
+    const auto loginHelp = std::make_shared<bool>(false);
 
     // In the order they run: the windows first, the data commands in the consignor window,
     // the commands that end the session last.
@@ -446,10 +448,24 @@ void TestEveryCommand::shouldOpenItsWindowOrBeDisabled()
                                          ? QStringLiteral("the window stays")
                                          : QString();
                           })},
-        {"Open1", Expectation{[](TMainForm &, TDM1 &) { AppTestBed::cancelLogin(); },
-                              [](TMainForm &, TDM1 &, const QStringList &) {
-                                  // The login dialog came up and was cancelled by the test.
-                                  return QString();
+        {"Open1", Expectation{[loginHelp](TMainForm &, TDM1 &) {
+                                  // The login dialog: its help button opens the login's help,
+                                  // then the login is cancelled.
+                                  *loginHelp = false;
+                                  whenModal<TrPasswordDlg>([loginHelp](TrPasswordDlg *dlg) {
+                                      dlg->HelpBtn->click();
+                                      help::HelpViewer *v = help::Viewer();
+                                      *loginHelp = v && v->isVisible();
+                                      if (v)
+                                          v->close();
+                                      dlg->CancelBtn->click();
+                                  });
+                              },
+                              [loginHelp](TMainForm &, TDM1 &, const QStringList &m) {
+                                  if (!m.filter(QStringLiteral("error: ")).isEmpty())
+                                      return m.join(QStringLiteral("; "));
+                                  return *loginHelp ? QString()
+                                                    : QStringLiteral("the login's help not shown");
                               },
                               std::nullopt}},
         {"AExit", effect({},
