@@ -18,14 +18,16 @@ class TFormCurDate : public QDialog
 public:
     explicit TFormCurDate(QWidget *parent = nullptr);
 
+    // Makes the date the working date (with the journals and figures that follow it) and
+    // closes with OK; an error leaves the dialog open with the focus in the date field.
+    void OKBtnClick();
+
+private:
+    // The parts, named as the window names them (tests find them by those names).
     QLabel *Label1 = nullptr;
     ctl::DateEdit *DateEdit1 = nullptr;
     QPushButton *OKBtn = nullptr;
     QPushButton *CancelBtn = nullptr;
-
-    // Makes the date the working date (with the journals and figures that follow it) and
-    // closes with OK; an error leaves the dialog open with the focus in the date field.
-    void OKBtnClick();
 };
 
 // The caption of a journal that shows the working day: its text before " - ", then " - ",

@@ -17,13 +17,6 @@ class TFormDBInfo : public QDialog
 public:
     TFormDBInfo(QWidget *owner, TDM1 &dm);
 
-    QLineEdit *DBName = nullptr;
-    QLineEdit *DBType = nullptr;
-    QLineEdit *DBPath = nullptr;
-    QLineEdit *DBVer = nullptr;
-    QLineEdit *DBUser = nullptr;
-    QToolButton *DBUpdate = nullptr;
-
     // Reads the version record again; the window closes when it could be read (after an
     // update the new version is there to see in the next opening). An unreadable record shows
     // "Неизвестна" and keeps the window open.
@@ -32,6 +25,14 @@ public:
     void DBUpdateClick();
 
 private:
+    // The parts, named as the window names them (tests find them by those names).
+    QLineEdit *DBName = nullptr;
+    QLineEdit *DBType = nullptr;
+    QLineEdit *DBPath = nullptr;
+    QLineEdit *DBVer = nullptr;
+    QLineEdit *DBUser = nullptr;
+    QToolButton *DBUpdate = nullptr;
+
     void LauncherFinished();
 
     TDM1 &m_dm;

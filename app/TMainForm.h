@@ -28,29 +28,6 @@ public:
     // Replaces them (a test watching the calls); before the data module is created.
     void setServices(std::unique_ptr<AppServices> services);
 
-    // ---- the program's actions
-    QAction *AClient = nullptr;
-    QAction *AMoving = nullptr;
-    QAction *APrice = nullptr;
-    QAction *ASale = nullptr;
-    QAction *AReturn = nullptr;
-    // ---- menu items
-    QAction *Config1 = nullptr;
-    QAction *CurDate = nullptr;
-    QAction *DelPayment1 = nullptr;
-    QAction *RecalcPrices1 = nullptr;
-    QAction *Payment1 = nullptr;
-    QAction *Debts1 = nullptr;
-    QAction *Profit1 = nullptr;
-    QAction *Income1 = nullptr;
-    QAction *Outcome1 = nullptr;
-    QAction *Amount1 = nullptr;
-    QAction *InvAll1 = nullptr;
-    QAction *BarCode1 = nullptr;
-    QMenu *Reports1 = nullptr; // "О&тчеты"
-    // The record finder of "Н&айти..." and "На&йти далее".
-    TrLocateDlg *LocateDlg = nullptr;
-
     // The connection routine: the login through the data module's login component, at
     // start-up (no sender) the working date from the server, the caption with the alias,
     // every table opened, and the data commands enabled by what is connected and open.
@@ -67,6 +44,30 @@ public:
     void Config1Click();
 
 private:
+    // The parts, named as the window names them (tests find them by those names).
+    // The program's actions.
+    QAction *AClient = nullptr;
+    QAction *AMoving = nullptr;
+    QAction *APrice = nullptr;
+    QAction *ASale = nullptr;
+    QAction *AReturn = nullptr;
+    // Menu items.
+    QAction *Config1 = nullptr;
+    QAction *CurDate = nullptr;
+    QAction *DelPayment1 = nullptr;
+    QAction *RecalcPrices1 = nullptr;
+    QAction *Payment1 = nullptr;
+    QAction *Debts1 = nullptr;
+    QAction *Profit1 = nullptr;
+    QAction *Income1 = nullptr;
+    QAction *Outcome1 = nullptr;
+    QAction *Amount1 = nullptr;
+    QAction *InvAll1 = nullptr;
+    QAction *BarCode1 = nullptr;
+    QMenu *Reports1 = nullptr; // "О&тчеты"
+    // The record finder of "Н&айти..." and "На&йти далее".
+    TrLocateDlg *LocateDlg = nullptr;
+
     void createProgramActions();
     void showDialog(ProgramDialog dialog);
 

@@ -2,6 +2,7 @@
 // connecting.
 #include "data/TDM1.h"
 
+#include "data/Fields.h"
 #include "data/WorkDate.h"
 #include "db/DBVersion.h"
 #include "platform/dataset/Field.h"
@@ -165,7 +166,7 @@ void TDM1::setUpDatasets()
     }
 
     // The receipts follow the consignor from the start; the goods only after opening.
-    Invoice.setMasterFields(QStringLiteral("ID"));
+    Invoice.setMasterFields(fields::Client::ID);
     Invoice.setMasterSource(&DSClient);
 }
 
@@ -204,7 +205,7 @@ void TDM1::OpenTables()
         Good.open();
     }
     auto linkGoods = [this] {
-        Good.setMasterFields(QStringLiteral("ID"));
+        Good.setMasterFields(fields::Client::ID);
         Good.setMasterSource(&DSClient);
     };
     try {
@@ -243,7 +244,7 @@ void TDM1::UpdateGoodCodeVisibility()
 {
     bool use = false;
     if (Config.isActive() && !Config.isEmpty())
-        use = Config.fieldByName(QStringLiteral("USEGOODCODE"))->asString().trimmed() ==
+        use = Config.fieldByName(fields::Config::USEGOODCODE)->asString().trimmed() ==
               QLatin1String("1");
-    Good.fieldByName(QStringLiteral("CODE"))->setVisible(use);
+    Good.fieldByName(fields::Good::CODE)->setVisible(use);
 }

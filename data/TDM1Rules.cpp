@@ -3,6 +3,7 @@
 // consignor window following the consignor, the receipt totals, the goods code column.
 #include "data/TDM1.h"
 
+#include "data/Fields.h"
 #include "platform/dataset/Field.h"
 #include "platform/errors/AbortError.h"
 
@@ -57,7 +58,7 @@ void TDM1::bindRules()
     // stood on.
     Moving.events.beforeInsert.add([this](ds::Dataset &d) {
         MovingDefaultDepart = (m_services && m_services->isOpen(ProgramWindow::MoveList))
-                                  ? d.fieldByName(QStringLiteral("DEPART"))->value()
+                                  ? d.fieldByName(fields::Moving::DEPART)->value()
                                   : QVariant();
     });
 
@@ -110,21 +111,21 @@ void TDM1::bindRules()
 
     // Calculated fields.
     const auto clientNumName = [](ds::Dataset &d) {
-        d.fieldByName(QStringLiteral("NumName"))
-            ->setValue(d.fieldByName(QStringLiteral("ID"))->asString() + QStringLiteral(". ") +
-                       d.fieldByName(QStringLiteral("NAME"))->asString());
+        d.fieldByName(fields::Client::NumName)
+            ->setValue(d.fieldByName(fields::Client::ID)->asString() + QStringLiteral(". ") +
+                       d.fieldByName(fields::Client::NAME)->asString());
     };
     Client.events.onCalcFields.add(clientNumName);
     ClientClone.events.onCalcFields.add(clientNumName);
     GoodClone.events.onCalcFields.add([](ds::Dataset &d) {
-        d.fieldByName(QStringLiteral("NumName"))
-            ->setValue(d.fieldByName(QStringLiteral("CLIENTNUMBER"))->asString() +
-                       QStringLiteral(". ") + d.fieldByName(QStringLiteral("NAME"))->asString());
+        d.fieldByName(fields::GoodClone::NumName)
+            ->setValue(d.fieldByName(fields::GoodClone::CLIENTNUMBER)->asString() +
+                       QStringLiteral(". ") + d.fieldByName(fields::GoodClone::NAME)->asString());
     });
     Good.events.onCalcFields.add([this](ds::Dataset &d) { calcGood(d); });
     Moving.events.onCalcFields.add([](ds::Dataset &d) {
-        const ds::Field *amount = d.fieldByName(QStringLiteral("AMOUNT"));
-        d.fieldByName(QStringLiteral("AbsAmount"))
+        const ds::Field *amount = d.fieldByName(fields::Moving::AMOUNT);
+        d.fieldByName(fields::Moving::AbsAmount)
             ->setValue(amount->isNull() ? QVariant() : QVariant(qAbs(amount->asFloat())));
     });
     InvoiceRep.events.onCalcFields.add([this](ds::Dataset &d) { calcInvoiceRep(d); });
@@ -234,11 +235,9 @@ void TDM1::ClientAfterScroll()
     if (!isSignalConnected(QMetaMethod::fromSignal(&TDM1::clientScrolled)))
         return;
     const bool active = Client.isActive();
-    const QString name =
-        active ? Client.fieldByName(QStringLiteral("NAME"))->asString() : QString();
-    const bool person =
-        active &&
-        Client.fieldByName(QStringLiteral("TYPE"))->asString().trimmed() == QLatin1String("1");
+    const QString name = active ? Client.fieldByName(fields::Client::NAME)->asString() : QString();
+    const bool person = active && Client.fieldByName(fields::Client::TYPE)->asString().trimmed() ==
+                                      QLatin1String("1");
     emit clientScrolled(name, person ? QStringLiteral("Квитанции") : QStringLiteral("Накладные"),
                         person);
 }

@@ -2,9 +2,11 @@
 
 #include "data/sql/SchemaScripts.h"
 #include "db/DatabaseAliases.h"
+#include "platform/errors/EAnyError.h"
 #include "platform/sql/ScriptRunner.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -42,6 +44,17 @@ bool EnsureDefaultAlias()
     QString user = alias->param(QStringLiteral("USER NAME"));
     if (user.isEmpty())
         user = QStringLiteral("SYSDBA");
-    sql::ScriptRunner::createDatabase(alias->connectParams(user, {}), schemaScripts());
+    // Made under a working name and renamed when whole: a start ended half-way leaves no
+    // half-made database under the real name for the next start to open.
+    const QString working = path + QStringLiteral(".new");
+    QFile::remove(working);
+    DatabaseAlias making = *alias;
+    making.setParam(QStringLiteral("SERVER NAME"), working);
+    sql::ScriptRunner::createDatabase(making.connectParams(user, {}), schemaScripts());
+    if (!QFile::rename(working, path)) {
+        QFile::remove(working);
+        throw EAnyError(QStringLiteral("Ошибка при создании базы данных:"), working,
+                        QStringLiteral("Не удалось создать базу данных %1.").arg(path));
+    }
     return registered;
 }

@@ -1,6 +1,7 @@
 // TFormClientList: what its buttons do (movements, journals, prices, payout, labels, deleting
 // sold-out goods, the receipt totals and the printouts of the current receipt document), the
 // consignors' order by a clicked column and the greyed goods.
+#include "data/Fields.h"
 #include "goods/TFormClientList.h"
 #include "goods/TFormGoodDel.h"
 
@@ -56,11 +57,11 @@ QString totalText(const QVariant &value)
     return QLocale().toCurrencyString(v) + QLatin1Char(' ');
 }
 
-QVariant fieldValue(const ds::Dataset &dataset, const char *name)
+QVariant fieldValue(const ds::Dataset &dataset, QLatin1StringView name)
 {
     if (!dataset.isActive() || dataset.isEmpty())
         return {};
-    return dataset.value(QLatin1String(name));
+    return dataset.value(name);
 }
 
 } // namespace
@@ -124,7 +125,7 @@ void TFormClientList::BitBtn6Click()
         ds::StoredProc &proc = m_dm.InvSummary;
         proc.setParam(QStringLiteral("CURDATE"),
                       WorkDate.isValid() ? QVariant(WorkDate) : QVariant());
-        proc.setParam(QStringLiteral("INVOICE"), fieldValue(m_dm.Invoice, "INVID"));
+        proc.setParam(QStringLiteral("INVOICE"), fieldValue(m_dm.Invoice, fields::Invoice::INVID));
         proc.execProc();
     }
     TotalsShown = true;
@@ -150,7 +151,7 @@ void TFormClientList::DBrBitBtn2Click()
 {
     ds::Dataset &invoice = m_dm.Invoice;
     QString number = QStringLiteral("НАКЛАДНАЯ  №  ");
-    const QVariant invNumber = fieldValue(invoice, "INVNUMBER");
+    const QVariant invNumber = fieldValue(invoice, fields::Invoice::INVNUMBER);
     if (!ds::Field::isNullValue(invNumber))
         number += QString::number(invNumber.toLongLong());
     const QMessageBox::StandardButton answer = askInvoiceKind(this);
@@ -164,7 +165,7 @@ void TFormClientList::DBrBitBtn2Click()
         number += QLatin1Char('-') + WorkDate.toString(QStringLiteral("MMdd"));
         day = WorkDate;
     } else {
-        day = fieldValue(invoice, "INVDATE").toDate();
+        day = fieldValue(invoice, fields::Invoice::INVDATE).toDate();
     }
     const QString date = QStringLiteral("  ") + DateToLongStr(day) + QStringLiteral("  ");
     previewReceiptDocument(false, curDate, number, date, QStringLiteral("Накладная"));
@@ -183,7 +184,7 @@ void TFormClientList::previewReceiptDocument(bool receipt, const QVariant &curDa
     ds::SqlQuery &query = m_dm.InvoiceRep;
     query.close();
     CloseAfter closeQuery(query);
-    query.setParam(QStringLiteral("Invoice"), fieldValue(m_dm.Invoice, "INVID"));
+    query.setParam(QStringLiteral("Invoice"), fieldValue(m_dm.Invoice, fields::Invoice::INVID));
     query.setParam(QStringLiteral("CurDate"), curDate);
     query.open();
     if (ProgramServices *services = m_dm.services())
@@ -219,7 +220,7 @@ void TFormClientList::DBGrid3ApplyCellAttribute(TrDBGrid *grid, ds::Field *field
     Q_UNUSED(field);
     Q_UNUSED(state);
     // Nothing left on the working date (no figure counts as nothing): greyed.
-    const QVariant amount = canvas.value(QStringLiteral("Amount"));
+    const QVariant amount = canvas.value(fields::Good::Amount);
     const double left = ds::Field::isNullValue(amount) ? 0.0 : amount.toDouble();
     if (left <= 0)
         canvas.background = grid->palette().color(QPalette::Button);

@@ -1,6 +1,7 @@
 #include "goods/TFormClient.h"
 
 #include "app/shell/LabelFor.h"
+#include "data/Fields.h"
 #include "goods/TrDBEdit.h"
 #include "platform/controls/DBComboBox.h"
 #include "platform/controls/DBDateEdit.h"
@@ -23,7 +24,7 @@ TFormClient::TFormClient(QWidget *owner, ds::Dataset *dataset, Gender gender)
     DBSpinEdit1 = new ctl::DBSpinEdit(GroupBox1);
     DBSpinEdit1->setObjectName(QStringLiteral("DBSpinEdit1"));
     DBSpinEdit1->setDataSource(&DataSource);
-    DBSpinEdit1->setDataField(QStringLiteral("ID"));
+    DBSpinEdit1->setDataField(fields::Client::ID);
     DBSpinEdit1->setMaximumWidth(110);
     grid->addWidget(LabelFor(QStringLiteral("&Номер:"), DBSpinEdit1, GroupBox1), 0, 0);
     grid->addWidget(DBSpinEdit1, 0, 1, Qt::AlignLeft);
@@ -33,12 +34,12 @@ TFormClient::TFormClient(QWidget *owner, ds::Dataset *dataset, Gender gender)
     DBComboBox1->setItems({QStringLiteral("Физическое лицо"), QStringLiteral("Юридическое лицо")});
     DBComboBox1->setValues({QStringLiteral("1"), QStringLiteral("0")});
     DBComboBox1->setDataSource(&DataSource);
-    DBComboBox1->setDataField(QStringLiteral("TYPE"));
+    DBComboBox1->setDataField(fields::Client::TYPE);
     DBComboBox1->installEventFilter(this);
     grid->addWidget(LabelFor(QStringLiteral("&Тип:"), DBComboBox1, GroupBox1), 1, 0);
     grid->addWidget(DBComboBox1, 1, 1, Qt::AlignLeft);
 
-    DBEdit1 = TrDBEdit::bound(GroupBox1, &DataSource, QStringLiteral("NAME"), "DBEdit1",
+    DBEdit1 = TrDBEdit::bound(GroupBox1, &DataSource, fields::Client::NAME, "DBEdit1",
                               TrDBEdit::ucInitials);
     DBEdit1->setMinimumWidth(320);
     Label3 = LabelFor(QStringLiteral("&ФИО:"), DBEdit1, GroupBox1);
@@ -50,16 +51,16 @@ TFormClient::TFormClient(QWidget *owner, ds::Dataset *dataset, Gender gender)
     GroupBox2 = new QGroupBox(QStringLiteral(" Документ "), GroupBox1);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     auto *doc = new QGridLayout(GroupBox2);
-    DBEdit2 = TrDBEdit::bound(GroupBox2, &DataSource, QStringLiteral("DOCSERIA"), "DBEdit2",
+    DBEdit2 = TrDBEdit::bound(GroupBox2, &DataSource, fields::Client::DOCSERIA, "DBEdit2",
                               TrDBEdit::ucNone);
-    DBEdit3 = TrDBEdit::bound(GroupBox2, &DataSource, QStringLiteral("DOCNUMBER"), "DBEdit3",
+    DBEdit3 = TrDBEdit::bound(GroupBox2, &DataSource, fields::Client::DOCNUMBER, "DBEdit3",
                               TrDBEdit::ucNone);
-    DBEdit4 = TrDBEdit::bound(GroupBox2, &DataSource, QStringLiteral("DOCPLACE"), "DBEdit4",
+    DBEdit4 = TrDBEdit::bound(GroupBox2, &DataSource, fields::Client::DOCPLACE, "DBEdit4",
                               TrDBEdit::ucOnlyFirst);
     DBDateEdit1 = new ctl::DBDateEdit(GroupBox2);
     DBDateEdit1->setObjectName(QStringLiteral("DBDateEdit1"));
     DBDateEdit1->setDataSource(&DataSource);
-    DBDateEdit1->setDataField(QStringLiteral("DOCDATE"));
+    DBDateEdit1->setDataField(fields::Client::DOCDATE);
     doc->addWidget(LabelFor(QStringLiteral("С&ерия:"), DBEdit2, GroupBox2), 0, 0);
     doc->addWidget(DBEdit2, 0, 1);
     doc->addWidget(LabelFor(QStringLiteral("Но&мер:"), DBEdit3, GroupBox2), 0, 2);
@@ -71,7 +72,7 @@ TFormClient::TFormClient(QWidget *owner, ds::Dataset *dataset, Gender gender)
     grid->addWidget(GroupBox2, 3, 0, 1, 2);
 
     // The bank account of a legal entity.
-    DBEdit5 = TrDBEdit::bound(GroupBox1, &DataSource, QStringLiteral("BANKACCOUNT"), "DBEdit5",
+    DBEdit5 = TrDBEdit::bound(GroupBox1, &DataSource, fields::Client::BANKACCOUNT, "DBEdit5",
                               TrDBEdit::ucNone);
     Label8 = LabelFor(QStringLiteral("&Расчетный счет:"), DBEdit5, GroupBox1);
     Label8->setObjectName(QStringLiteral("Label8"));
@@ -81,7 +82,7 @@ TFormClient::TFormClient(QWidget *owner, ds::Dataset *dataset, Gender gender)
     DBMemo1 = new ctl::DBMemo(GroupBox1);
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
     DBMemo1->setDataSource(&DataSource);
-    DBMemo1->setDataField(QStringLiteral("DESCRIPT"));
+    DBMemo1->setDataField(fields::Client::DESCRIPT);
     DBMemo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     DBMemo1->setMinimumHeight(60);
     grid->addWidget(LabelFor(QStringLiteral("Примечания:"), DBMemo1, GroupBox1), 5, 0,
@@ -104,7 +105,7 @@ TFormClient::TFormClient(QWidget *owner, ds::Dataset *dataset, Gender gender)
 void TFormClient::DBComboBox1Exit()
 {
     const ds::Field *type = DataSource.dataset() && DataSource.dataset()->isActive()
-                                ? DataSource.dataset()->findField(QStringLiteral("TYPE"))
+                                ? DataSource.dataset()->findField(fields::Client::TYPE)
                                 : nullptr;
     const bool person = type && type->asString().trimmed() == QLatin1String("1");
     Label3->setText(person ? QStringLiteral("&ФИО:") : QStringLiteral("&Наименование:"));

@@ -22,6 +22,15 @@ class TFormClient : public TFormDBBlank
 public:
     TFormClient(QWidget *owner, ds::Dataset *dataset, Gender gender = Gender::Masculine);
 
+    // Lays the dialog out for the current kind: a private person ("1") has a full name with
+    // initials and an identity document, a legal entity a name and a bank account.
+    void DBComboBox1Exit();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The parts, named as the window names them (tests find them by those names).
     ctl::DBSpinEdit *DBSpinEdit1 = nullptr; // ID
     ctl::DBComboBox *DBComboBox1 = nullptr; // TYPE
     QLabel *Label3 = nullptr;               // the name's label, by the kind
@@ -34,11 +43,4 @@ public:
     QLabel *Label8 = nullptr;               // "&Расчетный счет:"
     TrDBEdit *DBEdit5 = nullptr;            // BANKACCOUNT
     ctl::DBMemo *DBMemo1 = nullptr;         // DESCRIPT
-
-    // Lays the dialog out for the current kind: a private person ("1") has a full name with
-    // initials and an identity document, a legal entity a name and a bank account.
-    void DBComboBox1Exit();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 };

@@ -3,12 +3,14 @@
 #include "goods/TFormClientList.h"
 
 #include "app/shell/TMainFormMDI.h"
+#include "data/Fields.h"
 #include "data/SetCaptionSuffix.h"
 #include "data/TDM1.h"
 #include "data/WorkDate.h"
 #include "platform/controls/DBText.h"
 #include "platform/controls/FigureWidth.h"
 #include "platform/resources/PictureStrip.h"
+#include "ui/FormKit.h"
 #include "ui/TDBrBitBtn.h"
 
 #include <QCloseEvent>
@@ -21,19 +23,11 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <variant>
 
 namespace {
 
 QPointer<TFormClientList> s_instance;
-
-QLabel *heading(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Raised);
-    label->setMinimumHeight(20);
-    return label;
-}
 
 QIcon stripIcon(const QString &strip, int index)
 {
@@ -63,7 +57,7 @@ TFormClientList::TFormClientList(QWidget *owner, TDM1 &dm)
     wireButtons();
 
     const QString name = dm.Client.isActive() && !dm.Client.isEmpty()
-                             ? dm.Client.fieldByName(QStringLiteral("NAME"))->asString()
+                             ? dm.Client.fieldByName(fields::Client::NAME)->asString()
                              : QString();
     setWindowTitle(SetCaptionSuffix(QStringLiteral("Комитенты"), QStringLiteral(" - "), name));
     Panel4->setText(QStringLiteral(" Товары на ") + ShortDateText(WorkDate));
@@ -132,7 +126,7 @@ void TFormClientList::buildLayout()
     auto *receiptsLayout = new QVBoxLayout(receipts);
     receiptsLayout->setContentsMargins(0, 0, 0, 0);
     receiptsLayout->setSpacing(2);
-    Panel9 = heading(QStringLiteral("Квитанции"), receipts);
+    Panel9 = NewHeading(QStringLiteral("Квитанции"), receipts);
     Panel9->setObjectName(QStringLiteral("Panel9"));
     Panel9->setAlignment(Qt::AlignCenter);
     QFont bold = Panel9->font();
@@ -149,18 +143,10 @@ void TFormClientList::buildLayout()
     Label1->setObjectName(QStringLiteral("Label1"));
     Label2 = text(QStringLiteral("К выплате:"), receipts);
     Label2->setObjectName(QStringLiteral("Label2"));
-    StaticText1 = new QLabel(receipts);
-    StaticText1->setObjectName(QStringLiteral("StaticText1"));
-    StaticText2 = new QLabel(receipts);
-    StaticText2->setObjectName(QStringLiteral("StaticText2"));
-    for (QLabel *sum : {StaticText1, StaticText2}) {
-        sum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        sum->setFrameShape(QFrame::StyledPanel);
-        sum->setFrameShadow(QFrame::Sunken);
-        sum->setMinimumWidth(110);
-        ctl::FitFigure(sum);
+    StaticText1 = NewValueText("StaticText1", receipts, Qt::AlignRight, 110);
+    StaticText2 = NewValueText("StaticText2", receipts, Qt::AlignRight, 110);
+    for (QLabel *sum : {StaticText1, StaticText2})
         sum->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    }
     Label1->setBuddy(StaticText1);
     Label2->setBuddy(StaticText2);
     totals->addWidget(Label1, 0, 0);
@@ -202,7 +188,7 @@ void TFormClientList::buildLayout()
     auto *goodsLayout = new QVBoxLayout(goods);
     goodsLayout->setContentsMargins(0, 0, 0, 0);
     goodsLayout->setSpacing(0);
-    Panel4 = heading(QString(), goods);
+    Panel4 = NewHeading(QString(), goods);
     Panel4->setObjectName(QStringLiteral("Panel4"));
     DBGrid3 = new TrDBGrid(goods);
     setupGrid(DBGrid3, "DBGrid3", &m_dm.DSGood);
@@ -264,14 +250,9 @@ QWidget *TFormClientList::buildStatePanel(QWidget *parent)
     layout->setContentsMargins(2, 0, 2, 2);
     layout->setSpacing(2);
 
-    const auto figureText = [this](const char *field, QWidget *owner) {
-        auto *t = new ctl::DBText(owner);
-        const QString name = QLatin1String(field);
-        t->setObjectName(QStringLiteral("DBText") + name);
-        t->setDataSource(&m_dm.DSGood);
-        t->setDataField(name);
-        t->setFrameShape(QFrame::StyledPanel);
-        t->setFrameShadow(QFrame::Sunken);
+    const auto figureText = [this](QLatin1StringView field, QWidget *owner) {
+        const QString name = field;
+        auto *t = NewFieldText(QStringLiteral("DBText") + name, &m_dm.DSGood, name, owner);
         t->setMinimumWidth(70);
         // A sum is shown whole up to 999 999 999,99 ₽.
         if (name.contains(QLatin1String("Sum")))
@@ -280,15 +261,16 @@ QWidget *TFormClientList::buildStatePanel(QWidget *parent)
         m_figures.insert(name, t);
         return t;
     };
-    // One row of texts and figures: a char* beginning with '@' is a field.
-    const auto row = [&](QWidget *owner, std::initializer_list<const char *> items) {
+    // One row of texts and figures: a text, or the name of a figure of the goods.
+    using Item = std::variant<const char *, QLatin1StringView>;
+    const auto row = [&](QWidget *owner, std::initializer_list<Item> items) {
         auto *line = new QHBoxLayout;
         line->setSpacing(4);
-        for (const char *item : items) {
-            if (item[0] == '@')
-                line->addWidget(figureText(item + 1, owner));
+        for (const Item &item : items) {
+            if (const auto *field = std::get_if<QLatin1StringView>(&item))
+                line->addWidget(figureText(*field, owner));
             else
-                line->addWidget(text(QString::fromUtf8(item), owner));
+                line->addWidget(text(QString::fromUtf8(std::get<const char *>(item)), owner));
         }
         line->addStretch();
         return line;
@@ -314,23 +296,23 @@ QWidget *TFormClientList::buildStatePanel(QWidget *parent)
     };
 
     GroupIncome = group("GroupIncome", QStringLiteral(" Поступило:"));
-    add(GroupIncome,
-        row(GroupIncome, {"( Первое поступление:", "@FirstDate", "по цене", "@FirstPrice", ")"}));
-    add(GroupIncome, row(GroupIncome, {"@InAmount", "на сумму", "@InSum"}));
-    add(GroupIncome, row(GroupIncome, {"Нужно выплатить", "@SumNeedPay"}));
+    add(GroupIncome, row(GroupIncome, {"( Первое поступление:", fields::Good::FirstDate, "по цене",
+                                       fields::Good::FirstPrice, ")"}));
+    add(GroupIncome, row(GroupIncome, {fields::Good::InAmount, "на сумму", fields::Good::InSum}));
+    add(GroupIncome, row(GroupIncome, {"Нужно выплатить", fields::Good::SumNeedPay}));
     AddIncome = newButton("AddIncome", QString(), QStringLiteral("Оформить поступление..."),
                           QStringLiteral("RTB_DB"), 5, GroupIncome);
     IncomeView = newButton("IncomeView", QStringLiteral("По&ступления"), QString(),
                            QStringLiteral("RTB_DB"), 8, GroupIncome);
     buttons(GroupIncome, {AddIncome, IncomeView});
     // A date is wider than the figures' common minimum and would be cut off on the left.
-    ctl::DBText *firstDate = m_figures.value(QStringLiteral("FirstDate"));
+    ctl::DBText *firstDate = m_figures.value(fields::Good::FirstDate);
     firstDate->setMinimumWidth(
         qMax(firstDate->minimumWidth(),
              firstDate->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 8));
 
     GroupSale = group("GroupSale", QStringLiteral(" Продано:"));
-    add(GroupSale, row(GroupSale, {"@AmountSaled", "на сумму", "@SumSaled"}));
+    add(GroupSale, row(GroupSale, {fields::Good::AmountSaled, "на сумму", fields::Good::SumSaled}));
     AddSale = newButton("AddSale", QString(), QStringLiteral("Оформить продажу..."),
                         QStringLiteral("RTB_MERCAT"), 3, GroupSale);
     SaleView = newButton("SaleView", QStringLiteral("&Продажи"), QString(),
@@ -338,12 +320,11 @@ QWidget *TFormClientList::buildStatePanel(QWidget *parent)
     buttons(GroupSale, {AddSale, SaleView});
 
     GroupPay = group("GroupPay", QString());
-    add(GroupPay, row(GroupPay, {"Выплачено", "@SumPayed"}));
-    add(GroupPay, row(GroupPay, {"Можно выплатить", "@SumMayPayed", "за", "@AmountMayPayed",
-                                 "@MeasureLookup"}));
-    m_figures.value(QStringLiteral("MeasureLookup"))->setMinimumWidth(30);
-    m_figures.value(QStringLiteral("MeasureLookup"))
-        ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    add(GroupPay, row(GroupPay, {"Выплачено", fields::Good::SumPayed}));
+    add(GroupPay, row(GroupPay, {"Можно выплатить", fields::Good::SumMayPayed, "за",
+                                 fields::Good::AmountMayPayed, fields::Good::MeasureLookup}));
+    m_figures.value(fields::Good::MeasureLookup)->setMinimumWidth(30);
+    m_figures.value(fields::Good::MeasureLookup)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     AddPayment =
         newButton("AddPayment", QString(), QStringLiteral("Выплатить деньги за проданный товар..."),
                   QStringLiteral("RTB_MANS"), 2, GroupPay);
@@ -352,7 +333,8 @@ QWidget *TFormClientList::buildStatePanel(QWidget *parent)
     buttons(GroupPay, {AddPayment, PayView});
 
     GroupReturn = group("GroupReturn", QStringLiteral(" Возвращено:"));
-    add(GroupReturn, row(GroupReturn, {"@AmountReturned", "на сумму", "@SumReturned"}));
+    add(GroupReturn,
+        row(GroupReturn, {fields::Good::AmountReturned, "на сумму", fields::Good::SumReturned}));
     AddReturn = newButton("AddReturn", QString(), QStringLiteral("Оформить возврат..."),
                           QStringLiteral("RTB_MERCAT"), 4, GroupReturn);
     ReturnView = newButton("ReturnView", QStringLiteral("&Возвраты"), QString(),
@@ -360,7 +342,8 @@ QWidget *TFormClientList::buildStatePanel(QWidget *parent)
     buttons(GroupReturn, {AddReturn, ReturnView});
 
     GroupRest = group("GroupRest", QStringLiteral(" Осталось:"));
-    add(GroupRest, row(GroupRest, {"@Amount", "на сумму", "@Sum", "по цене", "@Price"}));
+    add(GroupRest, row(GroupRest, {fields::Good::Amount, "на сумму", fields::Good::Sum, "по цене",
+                                   fields::Good::Price}));
     AddNewPrice = newButton("AddNewPrice", QString(), QStringLiteral("Оформить переоценку..."),
                             QStringLiteral("RTB_MANS"), 11, GroupRest);
     NewPriceView = newButton("NewPriceView", QStringLiteral("&Цены"), QString(),
@@ -382,11 +365,6 @@ QWidget *TFormClientList::buildStatePanel(QWidget *parent)
     layout->addLayout(bottom);
     layout->addStretch();
     return panel;
-}
-
-ctl::DBText *TFormClientList::figure(const QString &fieldName) const
-{
-    return m_figures.value(fieldName);
 }
 
 // ---- activation and the grids' focus ------------------------------------------------------

@@ -33,48 +33,8 @@ public:
     // The consignor window while one is open, else none (there is never more than one).
     static TFormClientList *instance();
 
-    // ---- the parts
-    QSplitter *Splitter1 = nullptr; // consignors and receipts above, goods below
-    QSplitter *Splitter2 = nullptr; // consignors | receipts
-    QSplitter *Splitter3 = nullptr; // goods | state of the current good
-    TrDBGrid *DBGrid2 = nullptr;    // the receipts of the consignor (Invoice)
-    TrDBGrid *DBGrid3 = nullptr;    // the goods of the consignor (Good)
-    QLabel *Panel9 = nullptr;       // "Квитанции" / "Накладные"
-    QLabel *Panel4 = nullptr;       // " Товары на <date>"
-    QLabel *Label1 = nullptr;       // "Общая стоимость:"
-    QLabel *Label2 = nullptr;       // "К выплате:"
-    QLabel *StaticText1 = nullptr;  // the receipt's total value
-    QLabel *StaticText2 = nullptr;  // the receipt's total due to the consignor
-    QGroupBox *GroupIncome = nullptr;
-    QGroupBox *GroupSale = nullptr;
-    QGroupBox *GroupPay = nullptr;
-    QGroupBox *GroupReturn = nullptr;
-    QGroupBox *GroupRest = nullptr;
-
-    // The buttons, all data-aware on the goods: enabled while the goods are open.
-    TDBrBitBtn *DBrBitBtn1 = nullptr; // delete sold-out goods
-    TDBrBitBtn *DBrBitBtn2 = nullptr; // print the invoice
-    TDBrBitBtn *DBrBitBtn3 = nullptr; // print the receipt (private consignors only)
-    TDBrBitBtn *DBrBitBtn4 = nullptr; // labels
-    TDBrBitBtn *AddPayment = nullptr;
-    TDBrBitBtn *AddNewPrice = nullptr;
-    TDBrBitBtn *NewPriceView = nullptr;
-    TDBrBitBtn *MovingView = nullptr;
-    TDBrBitBtn *AddIncome = nullptr;
-    TDBrBitBtn *IncomeView = nullptr;
-    TDBrBitBtn *AddSale = nullptr;
-    TDBrBitBtn *SaleView = nullptr;
-    TDBrBitBtn *PayView = nullptr;
-    TDBrBitBtn *AddReturn = nullptr;
-    TDBrBitBtn *ReturnView = nullptr;
-    TDBrBitBtn *BitBtn6 = nullptr; // the receipt totals
-
-    // The static text of a calculated figure of the current good ("InAmount", "Sum", ...) and
-    // of its unit ("MeasureLookup"); none for another name.
-    ctl::DBText *figure(const QString &fieldName) const;
-
     // The receipt totals are on display.
-    bool TotalsShown = false;
+    bool totalsShown() const { return TotalsShown; }
 
     // ---- behaviour
     void FormActivate() override;
@@ -113,6 +73,46 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The parts, named as the window names them (tests find them by those names).
+    QSplitter *Splitter1 = nullptr; // consignors and receipts above, goods below
+    QSplitter *Splitter2 = nullptr; // consignors | receipts
+    QSplitter *Splitter3 = nullptr; // goods | state of the current good
+    TrDBGrid *DBGrid2 = nullptr;    // the receipts of the consignor (Invoice)
+    TrDBGrid *DBGrid3 = nullptr;    // the goods of the consignor (Good)
+    QLabel *Panel9 = nullptr;       // "Квитанции" / "Накладные"
+    QLabel *Panel4 = nullptr;       // " Товары на <date>"
+    QLabel *Label1 = nullptr;       // "Общая стоимость:"
+    QLabel *Label2 = nullptr;       // "К выплате:"
+    QLabel *StaticText1 = nullptr;  // the receipt's total value
+    QLabel *StaticText2 = nullptr;  // the receipt's total due to the consignor
+    QGroupBox *GroupIncome = nullptr;
+    QGroupBox *GroupSale = nullptr;
+    QGroupBox *GroupPay = nullptr;
+    QGroupBox *GroupReturn = nullptr;
+    QGroupBox *GroupRest = nullptr;
+    // The buttons, all data-aware on the goods: enabled while the goods are open.
+    TDBrBitBtn *DBrBitBtn1 = nullptr; // delete sold-out goods
+    TDBrBitBtn *DBrBitBtn2 = nullptr; // print the invoice
+    TDBrBitBtn *DBrBitBtn3 = nullptr; // print the receipt (private consignors only)
+    TDBrBitBtn *DBrBitBtn4 = nullptr; // labels
+    TDBrBitBtn *AddPayment = nullptr;
+    TDBrBitBtn *AddNewPrice = nullptr;
+    TDBrBitBtn *NewPriceView = nullptr;
+    TDBrBitBtn *MovingView = nullptr;
+    TDBrBitBtn *AddIncome = nullptr;
+    TDBrBitBtn *IncomeView = nullptr;
+    TDBrBitBtn *AddSale = nullptr;
+    TDBrBitBtn *SaleView = nullptr;
+    TDBrBitBtn *PayView = nullptr;
+    TDBrBitBtn *AddReturn = nullptr;
+    TDBrBitBtn *ReturnView = nullptr;
+    TDBrBitBtn *BitBtn6 = nullptr; // the receipt totals
+
+    bool TotalsShown = false;
+    // The static texts of the current good's calculated figures and of its unit, by field
+    // ("InAmount", "Sum", ..., "MeasureLookup"), each named "DBText" and its field.
+    QHash<QString, ctl::DBText *> m_figures;
+
     void buildLayout();
     QWidget *buildStatePanel(QWidget *parent);
     TDBrBitBtn *newButton(const char *name, const QString &caption, const QString &hint,
@@ -125,6 +125,5 @@ private:
                                 const QString &dateText, const QString &title);
 
     TDM1 &m_dm;
-    QHash<QString, ctl::DBText *> m_figures;
     QPointer<TrDBGrid> m_reportGrid;
 };

@@ -2,11 +2,13 @@
 #include "app/shell/Guarded.h"
 
 #include "app/shell/AppMessageBox.h"
+#include "data/Fields.h"
 #include "data/TDM1.h"
 #include "platform/controls/DBLookupCombo.h"
 #include "platform/controls/NumberEdit.h"
 #include "platform/dataset/Field.h"
 #include "platform/help/Help.h"
+#include "ui/FormKit.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -17,16 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-ctl::NumberEdit *numberEdit(QWidget *parent, const char *objectName)
-{
-    auto *edit = new ctl::NumberEdit(parent);
-    edit->setObjectName(QLatin1String(objectName));
-    edit->setDecimals(0);
-    edit->setDisplayFormat(QStringLiteral("#"));
-    edit->setMaximumWidth(90);
-    return edit;
-}
 
 ctl::DBLookupCombo *list(QWidget *parent, const char *objectName, ds::Dataset *dataset,
                          const QString &key, const QString &fields, const QString &shown)
@@ -42,11 +34,11 @@ ctl::DBLookupCombo *list(QWidget *parent, const char *objectName, ds::Dataset *d
     return combo;
 }
 
-QVariant current(const ds::Dataset &dataset, const char *field)
+QVariant current(const ds::Dataset &dataset, QLatin1StringView field)
 {
     if (!dataset.isActive() || dataset.isEmpty())
         return {};
-    return dataset.fieldByName(QLatin1String(field))->value();
+    return dataset.fieldByName(field)->value();
 }
 
 bool shows(const ctl::DBLookupCombo *combo)
@@ -78,20 +70,21 @@ TFormFindGood::TFormFindGood(QWidget *parent) : QDialog(parent)
     TDM1 *dm = DM1;
 
     auto *grid = new QGridLayout;
-    Edit1 = numberEdit(this, "Edit1");
+    Edit1 = NewNumberEdit("Edit1", this);
     DBLookupComboBox1 =
-        list(this, "DBLookupComboBox1", dm ? &dm->Client : nullptr, QStringLiteral("ID"),
-             QStringLiteral("ID;NAME"), QStringLiteral("NAME"));
+        list(this, "DBLookupComboBox1", dm ? &dm->Client : nullptr, fields::Client::ID,
+             fields::list({fields::Client::ID, fields::Client::NAME}), fields::Client::NAME);
     auto *label1 = new QLabel(QStringLiteral("&Комитент:"), this);
     label1->setBuddy(Edit1);
     grid->addWidget(label1, 0, 0);
     grid->addWidget(Edit1, 0, 1);
     grid->addWidget(DBLookupComboBox1, 0, 2);
 
-    Edit2 = numberEdit(this, "Edit2");
+    Edit2 = NewNumberEdit("Edit2", this);
     DBLookupComboBox2 =
-        list(this, "DBLookupComboBox2", dm ? &dm->Invoice : nullptr, QStringLiteral("INVID"),
-             QStringLiteral("INVNUMBER;INVDATE"), QStringLiteral("INVDATE"));
+        list(this, "DBLookupComboBox2", dm ? &dm->Invoice : nullptr, fields::Invoice::INVID,
+             fields::list({fields::Invoice::INVNUMBER, fields::Invoice::INVDATE}),
+             fields::Invoice::INVDATE);
     Label2 = new QLabel(QStringLiteral("К&витанция:"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setBuddy(Edit2);
@@ -99,10 +92,9 @@ TFormFindGood::TFormFindGood(QWidget *parent) : QDialog(parent)
     grid->addWidget(Edit2, 1, 1);
     grid->addWidget(DBLookupComboBox2, 1, 2);
 
-    Edit3 = numberEdit(this, "Edit3");
-    DBLookupComboBox3 =
-        list(this, "DBLookupComboBox3", dm ? &dm->Good : nullptr, QStringLiteral("GOODID"),
-             QStringLiteral("NumName"), QStringLiteral("NumName"));
+    Edit3 = NewNumberEdit("Edit3", this);
+    DBLookupComboBox3 = list(this, "DBLookupComboBox3", dm ? &dm->Good : nullptr,
+                             fields::Good::GOODID, fields::Good::NumName, fields::Good::NumName);
     auto *label3 = new QLabel(QStringLiteral("&Товар:"), this);
     label3->setBuddy(Edit3);
     grid->addWidget(label3, 2, 0);
@@ -147,20 +139,20 @@ TFormFindGood::TFormFindGood(QWidget *parent) : QDialog(parent)
         ClientStep(false);
     });
     connect(DBLookupComboBox2, &ctl::DBLookupCombo::keySelected, this, [this](const QVariant &key) {
-        if (DM1 && DM1->Invoice.locate(QStringLiteral("INVID"), key))
-            Edit2->setValue(numberOf(current(DM1->Invoice, "INVNUMBER")));
+        if (DM1 && DM1->Invoice.locate(fields::Invoice::INVID, key))
+            Edit2->setValue(numberOf(current(DM1->Invoice, fields::Invoice::INVNUMBER)));
         InvoiceStep(false);
     });
     connect(DBLookupComboBox3, &ctl::DBLookupCombo::keySelected, this, [this](const QVariant &key) {
-        if (DM1 && DM1->Good.locate(QStringLiteral("GOODID"), key))
-            Edit3->setValue(numberOf(current(DM1->Good, "CLIENTNUMBER")));
+        if (DM1 && DM1->Good.locate(fields::Good::GOODID, key))
+            Edit3->setValue(numberOf(current(DM1->Good, fields::Good::CLIENTNUMBER)));
         GoodStep(false);
     });
 
     if (dm) {
-        m_clientId = current(dm->Client, "ID");
-        m_invoiceId = current(dm->Invoice, "INVID");
-        m_goodNumber = current(dm->Good, "CLIENTNUMBER");
+        m_clientId = current(dm->Client, fields::Client::ID);
+        m_invoiceId = current(dm->Invoice, fields::Invoice::INVID);
+        m_goodNumber = current(dm->Good, fields::Good::CLIENTNUMBER);
     }
     Edit1->setValue(numberOf(m_clientId));
     ClientStep(false);
@@ -179,16 +171,17 @@ void TFormFindGood::ClientStep(bool fromExit)
     const int id = int(Edit1->value());
     bool found = false;
     try {
-        found = client.locate(QStringLiteral("ID"), id);
+        found = client.locate(fields::Client::ID, id);
     } catch (const std::exception &) {
         QApplication::beep();
     }
     if (found) {
-        DBLookupComboBox1->setKeyValue(current(client, "ID"));
-        Label2->setText(current(client, "TYPE").toString().trimmed() == QLatin1String("1")
+        DBLookupComboBox1->setKeyValue(current(client, fields::Client::ID));
+        Label2->setText(current(client, fields::Client::TYPE).toString().trimmed() ==
+                                QLatin1String("1")
                             ? QStringLiteral("К&витанция:")
                             : QStringLiteral("&Накладная:"));
-        Edit2->setValue(numberOf(current(DM1->Invoice, "INVNUMBER")));
+        Edit2->setValue(numberOf(current(DM1->Invoice, fields::Invoice::INVNUMBER)));
     } else {
         DBLookupComboBox1->setKeyValue(QVariant());
         Edit2->setValue(0);
@@ -213,9 +206,9 @@ void TFormFindGood::InvoiceStep(bool fromExit)
         found = shows(DBLookupComboBox1);
     }
     if (found) {
-        DBLookupComboBox2->setKeyValue(current(invoice, "INVID"));
+        DBLookupComboBox2->setKeyValue(current(invoice, fields::Invoice::INVID));
         // The good edit stands for a good's number within the consignor.
-        Edit3->setValue(numberOf(current(DM1->Good, "CLIENTNUMBER")));
+        Edit3->setValue(numberOf(current(DM1->Good, fields::Good::CLIENTNUMBER)));
     } else {
         DBLookupComboBox2->setKeyValue(QVariant());
         Edit3->setValue(0);
@@ -231,7 +224,7 @@ void TFormFindGood::GoodStep(bool fromExit)
     bool found = false;
     if ((fromExit || Edit3->value() == 0) && shows(DBLookupComboBox2)) {
         try {
-            found = good.locate(QStringLiteral("CLIENTNUMBER"), int(Edit3->value()));
+            found = good.locate(fields::Good::CLIENTNUMBER, int(Edit3->value()));
         } catch (const std::exception &) {
             QApplication::beep();
             found = false;
@@ -239,7 +232,7 @@ void TFormFindGood::GoodStep(bool fromExit)
     } else {
         found = shows(DBLookupComboBox2);
     }
-    DBLookupComboBox3->setKeyValue(found ? current(good, "GOODID") : QVariant());
+    DBLookupComboBox3->setKeyValue(found ? current(good, fields::Good::GOODID) : QVariant());
 }
 
 void TFormFindGood::stepOf(QObject *edit, bool fromExit)
@@ -273,11 +266,11 @@ void TFormFindGood::reject()
     if (TDM1 *dm = DM1) {
         try {
             if (!ds::Field::isNullValue(m_clientId))
-                dm->Client.locate(QStringLiteral("ID"), m_clientId);
+                dm->Client.locate(fields::Client::ID, m_clientId);
             if (!ds::Field::isNullValue(m_invoiceId))
-                dm->Invoice.locate(QStringLiteral("INVID"), m_invoiceId);
+                dm->Invoice.locate(fields::Invoice::INVID, m_invoiceId);
             if (!ds::Field::isNullValue(m_goodNumber))
-                dm->Good.locate(QStringLiteral("CLIENTNUMBER"), m_goodNumber);
+                dm->Good.locate(fields::Good::CLIENTNUMBER, m_goodNumber);
         } catch (const std::exception &e) {
             qWarning("%s", e.what());
         }

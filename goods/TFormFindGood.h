@@ -23,17 +23,6 @@ public:
 
     static const int HelpContext = 20500;
 
-    ctl::NumberEdit *Edit1 = nullptr; // consignor ID
-    ctl::DBLookupCombo *DBLookupComboBox1 = nullptr;
-    QLabel *Label2 = nullptr;         // "К&витанция:" / "&Накладная:"
-    ctl::NumberEdit *Edit2 = nullptr; // document INVNUMBER
-    ctl::DBLookupCombo *DBLookupComboBox2 = nullptr;
-    ctl::NumberEdit *Edit3 = nullptr; // good CLIENTNUMBER
-    ctl::DBLookupCombo *DBLookupComboBox3 = nullptr;
-    QPushButton *BitBtn1 = nullptr; // "Найти"
-    QPushButton *BitBtn2 = nullptr; // Cancel
-    QPushButton *BitBtn3 = nullptr; // Help
-
     // A good must be chosen before "Найти" closes the dialog (true after creation).
     bool GoodRequired = true;
 
@@ -51,6 +40,18 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The parts, named as the window names them (tests find them by those names).
+    ctl::NumberEdit *Edit1 = nullptr; // consignor ID
+    ctl::DBLookupCombo *DBLookupComboBox1 = nullptr;
+    QLabel *Label2 = nullptr;         // "К&витанция:" / "&Накладная:"
+    ctl::NumberEdit *Edit2 = nullptr; // document INVNUMBER
+    ctl::DBLookupCombo *DBLookupComboBox2 = nullptr;
+    ctl::NumberEdit *Edit3 = nullptr; // good CLIENTNUMBER
+    ctl::DBLookupCombo *DBLookupComboBox3 = nullptr;
+    QPushButton *BitBtn1 = nullptr; // "Найти"
+    QPushButton *BitBtn2 = nullptr; // Cancel
+    QPushButton *BitBtn3 = nullptr; // Help
+
     void stepOf(QObject *edit, bool fromExit);
     bool unchanged(const ctl::NumberEdit *edit) const;
 

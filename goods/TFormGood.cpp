@@ -2,6 +2,7 @@
 
 #include "app/shell/LabelFor.h"
 #include "app/shell/ShowError.h"
+#include "data/Fields.h"
 #include "data/RoundMoney.h"
 #include "data/TDM1.h"
 #include "goods/RequirePositiveAmount.h"
@@ -51,17 +52,18 @@ TDBrSpeedButton *addButton(QWidget *parent, ds::DataSource *source, const char *
     return button;
 }
 
-QVariant current(const ds::Dataset &dataset, const char *field)
+QVariant current(const ds::Dataset &dataset, QLatin1StringView field)
 {
     if (!dataset.isActive() || dataset.isEmpty())
         return {};
-    const ds::Field *f = dataset.findField(QLatin1String(field));
+    const ds::Field *f = dataset.findField(field);
     return f ? f->value() : QVariant();
 }
 
 bool isPerson()
 {
-    return DM1 && current(DM1->Client, "TYPE").toString().trimmed() == QLatin1String("1");
+    return DM1 &&
+           current(DM1->Client, fields::Client::TYPE).toString().trimmed() == QLatin1String("1");
 }
 
 // A product rounded to the kopeck, as currency, followed by one blank.
@@ -93,7 +95,7 @@ TFormGood::TFormGood(QWidget *owner, ds::Dataset *dataset, Gender gender)
     DBText1 = new ctl::DBText(GroupBox1);
     DBText1->setObjectName(QStringLiteral("DBText1"));
     DBText1->setDataSource(&m_client);
-    DBText1->setDataField(QStringLiteral("NumName"));
+    DBText1->setDataField(fields::Client::NumName);
     DBText1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grid->addWidget(new QLabel(QStringLiteral("Комитент:"), GroupBox1), row, 0);
     grid->addWidget(DBText1, row++, 1, 1, 3);
@@ -115,7 +117,7 @@ TFormGood::TFormGood(QWidget *owner, ds::Dataset *dataset, Gender gender)
     DBSpinEdit1 = new ctl::DBSpinEdit(GroupBox1);
     DBSpinEdit1->setObjectName(QStringLiteral("DBSpinEdit1"));
     DBSpinEdit1->setDataSource(&DataSource);
-    DBSpinEdit1->setDataField(QStringLiteral("CLIENTNUMBER"));
+    DBSpinEdit1->setDataField(fields::Good::CLIENTNUMBER);
     DBSpinEdit1->setRange(1, 999999999);
     DBSpinEdit1->setMaximumWidth(120);
     DBSpinEdit1->installEventFilter(this);
@@ -133,19 +135,19 @@ TFormGood::TFormGood(QWidget *owner, ds::Dataset *dataset, Gender gender)
     grid->addWidget(LabelFor(QStringLiteral("Номе&р:"), DBSpinEdit1, GroupBox1), row, 0);
     grid->addLayout(number, row++, 1, 1, 3);
 
-    DBEdit1 = TrDBEdit::bound(GroupBox1, &DataSource, QStringLiteral("NAME"), "DBEdit1",
+    DBEdit1 = TrDBEdit::bound(GroupBox1, &DataSource, fields::Good::NAME, "DBEdit1",
                               TrDBEdit::ucOnlyFirst);
     DBEdit1->setMinimumWidth(320);
     grid->addWidget(LabelFor(QStringLiteral("Наи&менование:"), DBEdit1, GroupBox1), row, 0);
     grid->addWidget(DBEdit1, row++, 1, 1, 3);
 
-    DBEdit3 = TrDBEdit::bound(GroupBox1, &DataSource, QStringLiteral("CODE"), "DBEdit3",
-                              TrDBEdit::ucNone);
+    DBEdit3 =
+        TrDBEdit::bound(GroupBox1, &DataSource, fields::Good::CODE, "DBEdit3", TrDBEdit::ucNone);
     grid->addWidget(LabelFor(QStringLiteral("&Код:"), DBEdit3, GroupBox1), row, 0);
     grid->addWidget(DBEdit3, row++, 1);
 
-    DBEdit4 = TrDBEdit::bound(GroupBox1, &DataSource, QStringLiteral("ARTICLE"), "DBEdit4",
-                              TrDBEdit::ucNone);
+    DBEdit4 =
+        TrDBEdit::bound(GroupBox1, &DataSource, fields::Good::ARTICLE, "DBEdit4", TrDBEdit::ucNone);
     grid->addWidget(LabelFor(QStringLiteral("&Артикул:"), DBEdit4, GroupBox1), row, 0);
     grid->addWidget(DBEdit4, row++, 1);
 
@@ -154,15 +156,15 @@ TFormGood::TFormGood(QWidget *owner, ds::Dataset *dataset, Gender gender)
     DBLookupCombo1->setEmptyText(QStringLiteral("(неизвестен)"));
     if (DM1)
         DBLookupCombo1->setListDataset(&DM1->Producer);
-    DBLookupCombo1->setKeyField(QStringLiteral("PRODUCERID"));
-    DBLookupCombo1->setListField(QStringLiteral("NAME"));
+    DBLookupCombo1->setKeyField(fields::Producer::PRODUCERID);
+    DBLookupCombo1->setListField(fields::Producer::NAME);
     DBLookupCombo1->setDataSource(&DataSource);
-    DBLookupCombo1->setDataField(QStringLiteral("PRODUCER"));
+    DBLookupCombo1->setDataField(fields::Good::PRODUCER);
     ClearProducer = new TDBNULLSpeedButton(GroupBox1);
     ClearProducer->setObjectName(QStringLiteral("ClearProducer"));
     ClearProducer->setToolTip(QStringLiteral("Очистить"));
     ClearProducer->setDataSource(&DataSource);
-    ClearProducer->setDataField(QStringLiteral("PRODUCER"));
+    ClearProducer->setDataField(fields::Good::PRODUCER);
     ClearProducer->setControlFocused(DBLookupCombo1);
     AddProducer =
         addButton(GroupBox1, &m_producer, "AddProducer", QStringLiteral("Добавить производителя"));
@@ -177,8 +179,8 @@ TFormGood::TFormGood(QWidget *owner, ds::Dataset *dataset, Gender gender)
     Depart->setObjectName(QStringLiteral("Depart"));
     if (DM1)
         Depart->setListDataset(&DM1->Depart);
-    Depart->setKeyField(QStringLiteral("DEPID"));
-    Depart->setListField(QStringLiteral("NAME"));
+    Depart->setKeyField(fields::Depart::DEPID);
+    Depart->setListField(fields::Depart::NAME);
     connect(Depart, &ctl::DBLookupCombo::keySelected, this, [this] { m_departChosen = true; });
     AddDepart = addButton(GroupBox1, &m_depart, "AddDepart", QStringLiteral("Добавить отдел"));
     // Only a new good's receipt goes into a department chosen here.
@@ -193,7 +195,7 @@ TFormGood::TFormGood(QWidget *owner, ds::Dataset *dataset, Gender gender)
     DBSpinEdit2 = new ctl::DBSpinEdit(GroupBox1);
     DBSpinEdit2->setObjectName(QStringLiteral("DBSpinEdit2"));
     DBSpinEdit2->setDataSource(&DataSource);
-    DBSpinEdit2->setDataField(QStringLiteral("INTEREST"));
+    DBSpinEdit2->setDataField(fields::Good::INTEREST);
     DBSpinEdit2->setRange(0, 100);
     DBSpinEdit2->setIncrement(5);
     DBSpinEdit2->setMaximumWidth(80);
@@ -215,7 +217,7 @@ TFormGood::TFormGood(QWidget *owner, ds::Dataset *dataset, Gender gender)
     DBLookupCombo2 = new ctl::DBLookupCombo(GroupBox1);
     DBLookupCombo2->setObjectName(QStringLiteral("DBLookupCombo2"));
     DBLookupCombo2->setDataSource(&DataSource);
-    DBLookupCombo2->setDataField(QStringLiteral("MeasureLookup"));
+    DBLookupCombo2->setDataField(fields::Good::MeasureLookup);
     grid->addWidget(LabelFor(QStringLiteral("&Единица измерения:"), DBLookupCombo2, GroupBox1), row,
                     2);
     grid->addWidget(DBLookupCombo2, row++, 3);
@@ -278,12 +280,12 @@ void TFormGood::FormActivate()
     ds::Dataset *good = dataset();
     Label2->setText(isPerson() ? QStringLiteral("Квитанция №") : QStringLiteral("Накладная №"));
     // The good's own receipt document, which need not be the current one of the consignor.
-    QVariant invoice =
-        good && good->isActive() ? good->value(QStringLiteral("INVOICE")) : QVariant();
+    QVariant invoice = good && good->isActive() ? good->value(fields::Good::INVOICE) : QVariant();
     QVariant number, date;
     if (!ds::Field::isNullValue(invoice)) {
-        const QVariant found = DM1->Invoice.lookup(QStringLiteral("INVID"), {invoice},
-                                                   QStringLiteral("INVNUMBER;INVDATE"));
+        const QVariant found = DM1->Invoice.lookup(
+            fields::Invoice::INVID, {invoice},
+            fields::list({fields::Invoice::INVNUMBER, fields::Invoice::INVDATE}));
         const QVariantList values = found.toList();
         if (values.size() == 2) {
             number = values.at(0);
@@ -296,12 +298,12 @@ void TFormGood::FormActivate()
     if (m_newGood) {
         // The configuration's department, unless the user has chosen one already.
         if (!m_departChosen || ds::Field::isNullValue(Depart->keyValue()))
-            Depart->setKeyValue(current(DM1->Config, "DEPART"));
+            Depart->setKeyValue(current(DM1->Config, fields::Config::DEPART));
     } else if (good && good->isActive()) {
         // The first receipt of an existing good is shown, never changed here.
-        Depart->setKeyValue(good->value(QStringLiteral("FirstDepart")));
-        const QVariant amount = good->value(QStringLiteral("InAmount"));
-        const QVariant price = good->value(QStringLiteral("FirstPrice"));
+        Depart->setKeyValue(good->value(fields::Good::FirstDepart));
+        const QVariant amount = good->value(fields::Good::InAmount);
+        const QVariant price = good->value(fields::Good::FirstPrice);
         DBEdit2->setOptionalValue(ds::Field::isNullValue(amount)
                                       ? std::nullopt
                                       : std::optional<double>(amount.toDouble()));
@@ -311,7 +313,7 @@ void TFormGood::FormActivate()
     for (QWidget *w : std::initializer_list<QWidget *>{Depart, DBEdit2, Price})
         w->setEnabled(m_newGood);
     AddDepart->updateEnabled();
-    DBEdit3->setEnabled(current(DM1->Config, "USEGOODCODE").toString().trimmed() ==
+    DBEdit3->setEnabled(current(DM1->Config, fields::Config::USEGOODCODE).toString().trimmed() ==
                         QLatin1String("1"));
     priceChanged();
 }
@@ -320,9 +322,9 @@ QString TFormGood::automaticCode(const QString &numberText) const
 {
     if (!DM1)
         return {};
-    const QVariant id = current(DM1->Client, "ID");
+    const QVariant id = current(DM1->Client, fields::Client::ID);
     return (ds::Field::isNullValue(id) ? QString() : QString::number(id.toLongLong())) +
-           current(DM1->Config, "CODEDELIM").toString() + numberText;
+           current(DM1->Config, fields::Config::CODEDELIM).toString() + numberText;
 }
 
 void TFormGood::noteAutomaticCode()
@@ -332,11 +334,11 @@ void TFormGood::noteAutomaticCode()
         m_codeAutomatic = false;
         return;
     }
-    const ds::Field *number = good->fieldByName(QStringLiteral("CLIENTNUMBER"));
+    const ds::Field *number = good->fieldByName(fields::Good::CLIENTNUMBER);
     const QString numberText =
         DBSpinEdit1->isInputModified() ? DBSpinEdit1->text() : number->asString();
     m_codeAutomatic =
-        good->fieldByName(QStringLiteral("CODE"))->asString() == automaticCode(numberText);
+        good->fieldByName(fields::Good::CODE)->asString() == automaticCode(numberText);
 }
 
 void TFormGood::numberChanged()
@@ -344,8 +346,8 @@ void TFormGood::numberChanged()
     ds::Dataset *good = dataset();
     if (!m_codeAutomatic || !good || !good->isEditing())
         return;
-    const ds::Field *number = good->fieldByName(QStringLiteral("CLIENTNUMBER"));
-    good->fieldByName(QStringLiteral("CODE"))->setValue(automaticCode(number->asString()));
+    const ds::Field *number = good->fieldByName(fields::Good::CLIENTNUMBER);
+    good->fieldByName(fields::Good::CODE)->setValue(automaticCode(number->asString()));
 }
 
 void TFormGood::NextNumberClick()
@@ -407,11 +409,12 @@ void TFormGood::postReceipt(const QVariant &goodId)
 {
     ds::SqlTable &moving = DM1->Moving;
     moving.append();
-    moving.fieldByName(QStringLiteral("GOOD"))->setValue(goodId);
-    moving.fieldByName(QStringLiteral("OPERATION"))->setValue(current(DM1->Config, "QOPINCOME"));
-    moving.fieldByName(QStringLiteral("AMOUNT"))->setValue(DBEdit2->value());
-    moving.fieldByName(QStringLiteral("PRICE"))->setValue(Price->value());
-    moving.fieldByName(QStringLiteral("DEPART"))->setValue(Depart->keyValue());
+    moving.fieldByName(fields::Moving::GOOD)->setValue(goodId);
+    moving.fieldByName(fields::Moving::OPERATION)
+        ->setValue(current(DM1->Config, fields::Config::QOPINCOME));
+    moving.fieldByName(fields::Moving::AMOUNT)->setValue(DBEdit2->value());
+    moving.fieldByName(fields::Moving::PRICE)->setValue(Price->value());
+    moving.fieldByName(fields::Moving::DEPART)->setValue(Depart->keyValue());
     moving.post();
 }
 
@@ -443,7 +446,7 @@ void TFormGood::BitBtn1Click()
         if (m_newGood) {
             // The server's key came back with the post; the goods are read again once the
             // good is committed, since reading goes through a transaction of its own.
-            postReceipt(good->postedValue(QStringLiteral("GOODID")));
+            postReceipt(good->postedValue(fields::Good::GOODID));
             movingPosted = true;
         }
         db.commit();

@@ -28,6 +28,22 @@ class TFormGood : public TFormDBBlank
 public:
     TFormGood(QWidget *owner, ds::Dataset *dataset, Gender gender = Gender::Masculine);
 
+    // The receipt label and date, the default department of a new good, the first receipt of
+    // an existing one, the code edit by the configuration.
+    void FormActivate();
+    // Sets the number to the data module's next number; the code follows.
+    void NextNumberClick();
+    // Posts the good and, for a new good, its receipt movement in one transaction; nothing is
+    // stored when either fails.
+    void BitBtn1Click() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The parts, named as the window names them (tests find them by those names).
     ctl::DBText *DBText1 = nullptr;         // the consignor's NumName
     QLabel *Label2 = nullptr;               // "Квитанция №" / "Накладная №"
     QLabel *InvNumber = nullptr;            // the receipt document's INVNUMBER
@@ -50,21 +66,6 @@ public:
     QLabel *Sum = nullptr;                        // quantity × shop price
     QLabel *Sum1 = nullptr;                       // quantity × consignor's price
 
-    // The receipt label and date, the default department of a new good, the first receipt of
-    // an existing one, the code edit by the configuration.
-    void FormActivate();
-    // Sets the number to the data module's next number; the code follows.
-    void NextNumberClick();
-    // Posts the good and, for a new good, its receipt movement in one transaction; nothing is
-    // stored when either fails.
-    void BitBtn1Click() override;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     QString automaticCode(const QString &numberText) const;
     void noteAutomaticCode();
     void numberChanged();

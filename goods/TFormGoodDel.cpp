@@ -1,6 +1,7 @@
 #include "goods/TFormGoodDel.h"
 
 #include "app/shell/AppMessageBox.h"
+#include "data/Fields.h"
 #include "data/TDM1.h"
 #include "data/WorkDate.h"
 #include "db/DBFunctions.h"
@@ -46,7 +47,7 @@ void TFormGoodDel::BitBtn1Click()
     }
     ds::StoredProc &proc = m_dm.NULLGoodDelete;
     const QVariant client = m_dm.Client.isActive() && !m_dm.Client.isEmpty()
-                                ? m_dm.Client.value(QStringLiteral("ID"))
+                                ? m_dm.Client.value(fields::Client::ID)
                                 : QVariant();
     try {
         proc.setParam(QStringLiteral("CLIENT"), client);

@@ -19,10 +19,6 @@ class TFormGoodDel : public TFormAction
 public:
     TFormGoodDel(QWidget *owner, TDM1 &dm);
 
-    QLabel *Label1 = nullptr;
-    // The date of the zero stock; the working date at first.
-    ctl::DateEdit *DateEdit1 = nullptr;
-
     // OK: NULLGOODDELETE for the current consignor and the date, in a transaction of its own
     // unless one is open; then the goods, movements and prices are read again and the dialog
     // closes. A failing call is rolled back, reported, and the dialog closes without reading
@@ -30,5 +26,9 @@ public:
     void BitBtn1Click() override;
 
 private:
+    // The parts, named as the window names them (tests find them by those names).
+    QLabel *Label1 = nullptr;
+    ctl::DateEdit *DateEdit1 = nullptr; // the date of the zero stock; the working date at first
+
     TDM1 &m_dm;
 };

@@ -19,11 +19,12 @@ class TFormInvoice : public TFormDBBlank
 public:
     TFormInvoice(QWidget *owner, ds::Dataset *dataset, Gender gender = Gender::Feminine);
 
+private:
+    // The parts, named as the window names them (tests find them by those names).
     ctl::DBText *DBText1 = nullptr;         // the consignor's NumName
     ctl::DBSpinEdit *DBSpinEdit1 = nullptr; // INVNUMBER
     ctl::DBDateEdit *DBDateEdit1 = nullptr; // INVDATE
     TrDBEdit *DBEdit1 = nullptr;            // PURPOSE
 
-private:
     ds::DataSource m_client; // the current consignor of the data module
 };

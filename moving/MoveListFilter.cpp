@@ -1,5 +1,6 @@
 #include "moving/MoveListFilter.h"
 
+#include "data/Fields.h"
 #include "data/WorkDate.h"
 #include "platform/dataset/Dataset.h"
 #include "platform/dataset/Field.h"
@@ -23,9 +24,9 @@ QString decreaseClassFilter(ds::Dataset &operations, const QString &decrease)
     operations.disableControls();
     try {
         for (operations.first(); !operations.eof(); operations.next())
-            if (operations.value(QStringLiteral("DECREASE")).toString() == decrease)
+            if (operations.value(fields::Operation::DECREASE).toString() == decrease)
                 parts << QStringLiteral("(OPERATION=") +
-                             idText(operations.value(QStringLiteral("OPID"))) + QLatin1Char(')');
+                             idText(operations.value(fields::Operation::OPID)) + QLatin1Char(')');
         if (!place.isNull())
             operations.gotoBookmark(place);
     } catch (...) {
@@ -98,8 +99,8 @@ MoveFindFilter BuildMoveFindFilter(const MoveFindConditions &c)
     const auto dateText = [](const QDate &d) {
         return QLatin1Char('\'') + ShortDateText(d) + '\'';
     };
-    const auto range = [&f](const char *field, const QString &from, const QString &to) {
-        const QString name = QLatin1String(field);
+    const auto range = [&f](QLatin1StringView field, const QString &from, const QString &to) {
+        const QString name = field;
         f += QStringLiteral("AND(") + name + QStringLiteral(">=") + from + QStringLiteral(")AND(") +
              name + QStringLiteral("<=") + to + QLatin1Char(')');
     };
@@ -118,18 +119,20 @@ MoveFindFilter BuildMoveFindFilter(const MoveFindConditions &c)
         f += QStringLiteral("AND(AMOUNT<0)");
         t += QStringLiteral(", Убытие");
     }
-    range("OPDATE", dateText(c.periodStart), dateText(c.periodEnd));
+    range(fields::Moving::OPDATE, dateText(c.periodStart), dateText(c.periodEnd));
     t += QStringLiteral(", ") + c.periodText;
     if (c.departId.isValid() && !c.departId.isNull()) {
         f += QStringLiteral("AND(DEPART=") + idText(c.departId) + QLatin1Char(')');
         t += QStringLiteral(", ") + c.departName;
     }
     if (c.amountFrom != 0 || c.amountTo != 0)
-        range("AMOUNT", MoveListFilterNumber(c.amountFrom), MoveListFilterNumber(c.amountTo));
+        range(fields::Moving::AMOUNT, MoveListFilterNumber(c.amountFrom),
+              MoveListFilterNumber(c.amountTo));
     if (c.priceFrom != 0 || c.priceTo != 0)
-        range("PRICE", MoveListFilterNumber(c.priceFrom), MoveListFilterNumber(c.priceTo));
+        range(fields::Moving::PRICE, MoveListFilterNumber(c.priceFrom),
+              MoveListFilterNumber(c.priceTo));
     if (c.payStart.isValid() && c.payEnd.isValid()) {
-        range("PAYDATE", dateText(c.payStart), dateText(c.payEnd));
+        range(fields::Moving::PAYDATE, dateText(c.payStart), dateText(c.payEnd));
         t += QStringLiteral(", Выплаты за ") + c.payPeriodText;
     }
     return {f.mid(3), t.mid(1)};

@@ -1,6 +1,7 @@
 #include "moving/MoveListWindow.h"
 
 #include "app/shell/TMainFormMDI.h"
+#include "data/Fields.h"
 #include "data/SetCaptionSuffix.h"
 #include "data/TDM1.h"
 #include "data/WorkDate.h"
@@ -31,7 +32,7 @@ void ShowMoveList(JournalKind kind, bool thisGoodOnly)
     // 1-3. The filter of the kind, narrowed to the current good.
     QString filter = MoveListKindFilter(kind, dm->Operation);
     if (thisGoodOnly)
-        filter = MoveListGoodFilter(filter, dm->Good.value(QStringLiteral("GOODID")));
+        filter = MoveListGoodFilter(filter, dm->Good.value(fields::Good::GOODID));
     ds::SetTableFilter(dm->Moving, filter);
 
     // 4. One journal at most.
@@ -50,11 +51,11 @@ void ShowMoveList(JournalKind kind, bool thisGoodOnly)
 
     // 5-7. The title of the kind and its tail; the good's column only for all goods.
     QString title = MoveListKindTitle(kind);
-    if (ds::Field *good = dm->Moving.findField(QStringLiteral("GoodLookup")))
+    if (ds::Field *good = dm->Moving.findField(fields::Moving::GoodLookup))
         good->setVisible(!thisGoodOnly);
     if (thisGoodOnly)
         title = SetCaptionSuffix(title, QStringLiteral(" - "),
-                                 dm->Good.value(QStringLiteral("NumName")).toString());
+                                 dm->Good.value(fields::Good::NumName).toString());
     else if (dm->Moving.filter() == MovingDateFilter)
         title = SetCaptionSuffix(title, QStringLiteral(" - "),
                                  QStringLiteral("за ") + ShortDateText(WorkDate));
@@ -64,7 +65,7 @@ void ShowMoveList(JournalKind kind, bool thisGoodOnly)
 void SelectMovements()
 {
     TFormMoveList *journal = MoveListWindow();
-    if (!journal || !journal->FormMoveFind)
+    if (!journal || !journal->moveFind())
         return;
-    journal->FormMoveFind->exec();
+    journal->moveFind()->exec();
 }

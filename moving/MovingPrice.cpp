@@ -1,5 +1,6 @@
 #include "moving/MovingPrice.h"
 
+#include "data/Fields.h"
 #include "data/RoundMoney.h"
 #include "data/TDM1.h"
 #include "moving/RoundPrice.h"
@@ -9,11 +10,11 @@
 
 namespace {
 
-QVariant configValue(const char *name)
+QVariant configValue(QLatin1StringView name)
 {
     if (!DM1 || !DM1->Config.isActive() || DM1->Config.isEmpty())
         return {};
-    return DM1->Config.fieldByName(QLatin1String(name))->value();
+    return DM1->Config.fieldByName(name)->value();
 }
 
 } // namespace
@@ -27,11 +28,11 @@ double MovingProposedPrice(double serverPrice, bool sale)
 {
     if (!sale)
         return serverPrice;
-    const QVariant discountValue = configValue("DISCOUNT");
+    const QVariant discountValue = configValue(fields::Config::DISCOUNT);
     const double discount = ds::Field::isNullValue(discountValue) ? 0.0 : discountValue.toDouble();
     if (discount == 0)
         return serverPrice;
-    const QVariant round = configValue("ROUND");
+    const QVariant round = configValue(fields::Config::ROUND);
     const int decimals = ds::Field::isNullValue(round) ? 0 : round.toInt();
     return RoundPrice(serverPrice * (1 - discount / 100.0), decimals);
 }

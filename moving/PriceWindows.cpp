@@ -1,6 +1,7 @@
 #include "moving/PriceWindows.h"
 
 #include "app/shell/TMainFormMDI.h"
+#include "data/Fields.h"
 #include "data/TDM1.h"
 #include "data/WorkDate.h"
 #include "moving/TFormPriceList.h"
@@ -13,9 +14,8 @@ void ShowPriceList(bool thisGoodOnly)
     if (!dm)
         return;
     if (thisGoodOnly)
-        ds::SetTableFilter(dm->Price,
-                           QStringLiteral("GOOD=") +
-                               dm->Good.fieldByName(QStringLiteral("GOODID"))->asString());
+        ds::SetTableFilter(dm->Price, QStringLiteral("GOOD=") +
+                                          dm->Good.fieldByName(fields::Good::GOODID)->asString());
     else
         ds::SetTableFilter(dm->Price, PriceDateFilter);
 

@@ -1,6 +1,7 @@
 #include "moving/TFormMoveFind.h"
 
 #include "app/shell/ShowError.h"
+#include "data/Fields.h"
 #include "data/SetCaptionSuffix.h"
 #include "data/TDM1.h"
 #include "data/WorkDate.h"
@@ -94,6 +95,7 @@ TFormMoveFind::TFormMoveFind(QMdiSubWindow *journal, TDM1 &dm)
 void TFormMoveFind::createControls()
 {
     Label1 = new QLabel(QStringLiteral("&Комитент:"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
     Client = numberEdit("Client", 0, this);
     Label1->setBuddy(Client);
     StaticText1 = staticText("StaticText1", this);
@@ -102,8 +104,10 @@ void TFormMoveFind::createControls()
     Invoice = numberEdit("Invoice", 0, this);
     Label2->setBuddy(Invoice);
     Label3 = new QLabel(QStringLiteral("от"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
     StaticText3 = staticText("StaticText3", this);
     Label4 = new QLabel(QStringLiteral("&Товар:"), this);
+    Label4->setObjectName(QStringLiteral("Label4"));
     Good = numberEdit("Good", 0, this);
     Label4->setBuddy(Good);
     StaticText4 = staticText("StaticText4", this);
@@ -127,8 +131,8 @@ void TFormMoveFind::createControls()
     Oper = new ctl::DBLookupCombo(GroupBox1);
     Oper->setObjectName(QStringLiteral("Oper"));
     Oper->setListDataset(&m_dm.Operation);
-    Oper->setKeyField(QStringLiteral("OPID"));
-    Oper->setListField(QStringLiteral("NAME"));
+    Oper->setKeyField(fields::Operation::OPID);
+    Oper->setListField(fields::Operation::NAME);
     Oper->setEmptyText(QStringLiteral("(Все)"));
     SBClearOper = clearButton("SBClearOper", GroupBox1);
     RadioButton2 = new QRadioButton(QStringLiteral("Все по&ступления"), GroupBox1);
@@ -156,17 +160,21 @@ void TFormMoveFind::createControls()
         });
 
     Label5 = new QLabel(QStringLiteral("&Период:"), this);
+
+    Label5->setObjectName(QStringLiteral("Label5"));
     CEPeriod = new TrPeriodComboEdit(this);
     CEPeriod->setObjectName(QStringLiteral("CEPeriod"));
     CEPeriod->setPeriod(TrPeriod(WorkDate, WorkDate));
     Label5->setBuddy(CEPeriod);
 
     Label6 = new QLabel(QStringLiteral("&Отдел:"), this);
+
+    Label6->setObjectName(QStringLiteral("Label6"));
     Depart = new ctl::DBLookupCombo(this);
     Depart->setObjectName(QStringLiteral("Depart"));
     Depart->setListDataset(&m_dm.Depart);
-    Depart->setKeyField(QStringLiteral("DEPID"));
-    Depart->setListField(QStringLiteral("NAME"));
+    Depart->setKeyField(fields::Depart::DEPID);
+    Depart->setListField(fields::Depart::NAME);
     Depart->setEmptyText(QStringLiteral("(Все)"));
     Label6->setBuddy(Depart);
     SBClearDepart = clearButton("SBClearDepart", this);
@@ -174,23 +182,30 @@ void TFormMoveFind::createControls()
             [this] { Depart->setKeyValue(QVariant()); });
 
     Label7 = new QLabel(QStringLiteral("Количество от"), this);
+
+    Label7->setObjectName(QStringLiteral("Label7"));
     CurrencyEdit1 = numberEdit("CurrencyEdit1", 3, this);
     CurrencyEdit1->setDisplayFormat(QStringLiteral(",0.### ;-,0.### "));
     Label7->setBuddy(CurrencyEdit1);
     Label8 = new QLabel(QStringLiteral("до"), this);
+    Label8->setObjectName(QStringLiteral("Label8"));
     CurrencyEdit2 = numberEdit("CurrencyEdit2", 2, this);
     CurrencyEdit2->setDisplayFormat(QStringLiteral(",0.## ;-,0.## "));
     Measure = new QLabel(QStringLiteral(" "), this);
     Measure->setObjectName(QStringLiteral("Measure"));
     Label9 = new QLabel(QStringLiteral("Цена от"), this);
+    Label9->setObjectName(QStringLiteral("Label9"));
     CurrencyEdit3 = numberEdit("CurrencyEdit3", 2, this);
     CurrencyEdit3->setDisplayFormat(QStringLiteral(",0.## ;-,0.## "));
     Label9->setBuddy(CurrencyEdit3);
     Label10 = new QLabel(QStringLiteral("до"), this);
+    Label10->setObjectName(QStringLiteral("Label10"));
     CurrencyEdit4 = numberEdit("CurrencyEdit4", 2, this);
     CurrencyEdit4->setDisplayFormat(QStringLiteral(",0.## ;-,0.## "));
 
     Label11 = new QLabel(QStringLiteral("Перио&д выплат:"), this);
+
+    Label11->setObjectName(QStringLiteral("Label11"));
     CEPeriodP = new TrPeriodComboEdit(this);
     CEPeriodP->setObjectName(QStringLiteral("CEPeriodP"));
     // The text follows "Выплаты за" in the journal's title.
@@ -360,15 +375,15 @@ void TFormMoveFind::clientStep()
 {
     ds::Dataset &client = m_dm.Client;
     const bool found =
-        client.isActive() && client.locate(QStringLiteral("ID"), qlonglong(Client->value()));
+        client.isActive() && client.locate(fields::Client::ID, qlonglong(Client->value()));
     if (found) {
-        StaticText1->setText(QStringLiteral(" ") + client.value(QStringLiteral("NAME")).toString());
-        Label2->setText(client.value(QStringLiteral("TYPE")).toString() == QLatin1String("1")
+        StaticText1->setText(QStringLiteral(" ") + client.value(fields::Client::NAME).toString());
+        Label2->setText(client.value(fields::Client::TYPE).toString() == QLatin1String("1")
                             ? QStringLiteral("Квитанция:")
                             : QStringLiteral("Накладная:"));
         const ds::Dataset &invoice = m_dm.Invoice;
         Invoice->setValue(invoice.isActive() && !invoice.isEmpty()
-                              ? invoice.value(QStringLiteral("INVNUMBER")).toDouble()
+                              ? invoice.value(fields::Invoice::INVNUMBER).toDouble()
                               : 0);
     } else {
         StaticText1->clear();
@@ -385,19 +400,19 @@ void TFormMoveFind::invoiceStep(bool fromEdit)
     if ((fromEdit || Invoice->value() == 0) && consignorShown) {
         try {
             found = invoice.locate(
-                QStringLiteral("CLIENT;INVNUMBER"),
-                QVariantList{m_dm.Client.value(QStringLiteral("ID")), qlonglong(Invoice->value())});
+                fields::list({fields::Invoice::CLIENT, fields::Invoice::INVNUMBER}),
+                QVariantList{m_dm.Client.value(fields::Client::ID), qlonglong(Invoice->value())});
         } catch (...) {
             QApplication::beep();
             found = false;
         }
     }
     if (found && invoice.isActive() && !invoice.isEmpty()) {
-        StaticText3->setText(DateToLongStr(invoice.value(QStringLiteral("INVDATE")).toDate()));
+        StaticText3->setText(DateToLongStr(invoice.value(fields::Invoice::INVDATE).toDate()));
         // The good's number within its consignor: the number this dialog's good edit takes.
         const ds::Dataset &good = m_dm.Good;
         Good->setValue(good.isActive() && !good.isEmpty()
-                           ? good.value(QStringLiteral("CLIENTNUMBER")).toDouble()
+                           ? good.value(fields::Good::CLIENTNUMBER).toDouble()
                            : 0);
     } else {
         StaticText3->clear();
@@ -413,16 +428,15 @@ void TFormMoveFind::goodStep(bool fromEdit)
     bool found = dateShown;
     if ((fromEdit || Good->value() == 0) && dateShown) {
         try {
-            found = good.locate(QStringLiteral("CLIENTNUMBER"), qlonglong(Good->value()));
+            found = good.locate(fields::Good::CLIENTNUMBER, qlonglong(Good->value()));
         } catch (...) {
             QApplication::beep();
             found = false;
         }
     }
     if (found && good.isActive() && !good.isEmpty()) {
-        StaticText4->setText(QStringLiteral(" ") + good.value(QStringLiteral("NAME")).toString());
-        Measure->setText(QStringLiteral(" ") +
-                         good.value(QStringLiteral("MeasureLookup")).toString() +
+        StaticText4->setText(QStringLiteral(" ") + good.value(fields::Good::NAME).toString());
+        Measure->setText(QStringLiteral(" ") + good.value(fields::Good::MeasureLookup).toString() +
                          QStringLiteral(" "));
     } else {
         StaticText4->clear();
@@ -434,7 +448,7 @@ void TFormMoveFind::SBFindGoodClick()
 {
     if (!RunFindGood(this))
         return;
-    Client->setValue(m_dm.Client.value(QStringLiteral("ID")).toDouble());
+    Client->setValue(m_dm.Client.value(fields::Client::ID).toDouble());
     clientStep();
 }
 
@@ -455,7 +469,7 @@ void TFormMoveFind::BBFindClick()
         c.goodCondition = true;
         // No current good: a condition no movement meets.
         c.goodId = m_dm.Good.isActive() && !m_dm.Good.isEmpty()
-                       ? m_dm.Good.value(QStringLiteral("GOODID")).toLongLong()
+                       ? m_dm.Good.value(fields::Good::GOODID).toLongLong()
                        : 0;
     }
     const QVariant operation = Oper->keyValue();

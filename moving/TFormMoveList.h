@@ -24,20 +24,23 @@ public:
     TFormMoveList(QWidget *owner, TDM1 &dm);
     ~TFormMoveList() override;
 
+    // The base's activation; then the consignor query follows the movements, and the
+    // frame's record commands and "&Выбрать..." are pointed at them.
+    void FormActivate() override;
+    // The selection dialog "&Выбрать..." (null once the window is closing).
+    TFormMoveFind *moveFind() const { return FormMoveFind; }
+
+private:
+    // The parts, named as the window names them (tests find them by those names).
     // The consignor line under the grid: "Комитент:", the number and the name.
     QWidget *Panel1 = nullptr;
     QLabel *Label1 = nullptr;
     ctl::DBText *DBText1 = nullptr; // ID
     ctl::DBText *DBText2 = nullptr; // NAME
-    ds::DataSource DSGoodClient;
-
     // The selection dialog: made with the window, it keeps its settings as long as it.
     TFormMoveFind *FormMoveFind = nullptr;
+    // The consignor line follows the movements through this source.
+    ds::DataSource DSGoodClient;
 
-    // The base's activation; then the consignor query follows the movements, and the
-    // frame's record commands and "&Выбрать..." are pointed at them.
-    void FormActivate() override;
-
-private:
     TDM1 &m_dm;
 };

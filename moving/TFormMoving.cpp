@@ -2,11 +2,11 @@
 
 #include "app/shell/LabelFor.h"
 #include "app/shell/ShowError.h"
+#include "data/Fields.h"
 #include "data/TDM1.h"
 #include "goods/FindGood.h"
 #include "goods/RequirePositiveAmount.h"
 #include "moving/MovingBeep.h"
-#include "moving/MovingControls.h"
 #include "moving/MovingPrice.h"
 #include "platform/controls/DBCalcEdit.h"
 #include "platform/controls/DBDateEdit.h"
@@ -16,6 +16,7 @@
 #include "platform/controls/NumberEdit.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/SetTableFilter.h"
+#include "ui/FormKit.h"
 #include "ui/TDBrBitBtn.h"
 
 #include <QFocusEvent>
@@ -28,9 +29,9 @@
 
 namespace {
 
-QVariant fieldValue(const ds::Dataset &d, const char *name)
+QVariant fieldValue(const ds::Dataset &d, const QString &name)
 {
-    return d.fieldByName(QLatin1String(name))->value();
+    return d.fieldByName(name)->value();
 }
 
 // The user left a control for another control of the window (not for another window).
@@ -72,32 +73,21 @@ void TFormMoving::buildControls()
 
     Client = NewNumberEdit("Client", GroupBox1);
     StaticText1 = NewValueText("StaticText1", GroupBox1);
-    grid->addWidget(LabelFor(QStringLiteral("&Комитент:"), Client, GroupBox1), row, 0);
-    grid->addWidget(Client, row, 1);
-    grid->addWidget(StaticText1, row, 2, 1, 3);
-    ++row;
+    AddNumberRow(grid, row++, QStringLiteral("&Комитент:"), Client, StaticText1);
 
     Good = NewNumberEdit("Good", GroupBox1);
     StaticText4 = NewValueText("StaticText4", GroupBox1);
-    FindButton = new QPushButton(QStringLiteral("..."), GroupBox1);
-    FindButton->setObjectName(QStringLiteral("FindButton"));
-    FindButton->setToolTip(QStringLiteral("Поиск товара"));
-    FindButton->setAutoDefault(false);
-    FindButton->setMaximumWidth(30);
-    grid->addWidget(LabelFor(QStringLiteral("&Товар:"), Good, GroupBox1), row, 0);
-    grid->addWidget(Good, row, 1);
-    grid->addWidget(StaticText4, row, 2, 1, 2);
-    grid->addWidget(FindButton, row, 4);
-    ++row;
+    FindButton = NewFindButton(GroupBox1);
+    AddNumberRow(grid, row++, QStringLiteral("&Товар:"), Good, StaticText4, FindButton);
 
     DBLookupCombo1 = new ctl::DBLookupCombo(GroupBox1);
     DBLookupCombo1->setObjectName(QStringLiteral("DBLookupCombo1"));
     if (DM1)
         DBLookupCombo1->setListDataset(&DM1->Operation);
-    DBLookupCombo1->setKeyField(QStringLiteral("OPID"));
-    DBLookupCombo1->setListField(QStringLiteral("NAME"));
+    DBLookupCombo1->setKeyField(fields::Operation::OPID);
+    DBLookupCombo1->setListField(fields::Operation::NAME);
     DBLookupCombo1->setDataSource(&DataSource);
-    DBLookupCombo1->setDataField(QStringLiteral("OPERATION"));
+    DBLookupCombo1->setDataField(fields::Moving::OPERATION);
     grid->addWidget(LabelFor(QStringLiteral("&Операция:"), DBLookupCombo1, GroupBox1), row, 0);
     grid->addWidget(DBLookupCombo1, row, 1, 1, 4);
     ++row;
@@ -105,7 +95,7 @@ void TFormMoving::buildControls()
     DBDateEdit1 = new ctl::DBDateEdit(GroupBox1);
     DBDateEdit1->setObjectName(QStringLiteral("DBDateEdit1"));
     DBDateEdit1->setDataSource(&DataSource);
-    DBDateEdit1->setDataField(QStringLiteral("OPDATE"));
+    DBDateEdit1->setDataField(fields::Moving::OPDATE);
     grid->addWidget(LabelFor(QStringLiteral("&Дата:"), DBDateEdit1, GroupBox1), row, 0);
     grid->addWidget(DBDateEdit1, row, 1, 1, 2);
     ++row;
@@ -113,7 +103,7 @@ void TFormMoving::buildControls()
     DBLookupCombo2 = new ctl::DBLookupCombo(GroupBox1);
     DBLookupCombo2->setObjectName(QStringLiteral("DBLookupCombo2"));
     DBLookupCombo2->setDataSource(&DataSource);
-    DBLookupCombo2->setDataField(QStringLiteral("DepartLookup"));
+    DBLookupCombo2->setDataField(fields::Moving::DepartLookup);
     grid->addWidget(LabelFor(QStringLiteral("&Отдел:"), DBLookupCombo2, GroupBox1), row, 0);
     grid->addWidget(DBLookupCombo2, row, 1, 1, 4);
     ++row;
@@ -123,7 +113,7 @@ void TFormMoving::buildControls()
     DBEdit1->setDecimals(3);
     DBEdit1->setDataSource(&DataSource);
     // The quantity is shown and written positive; the server signs it by the operation.
-    DBEdit1->setDataField(viewMode() ? QStringLiteral("AbsAmount") : QStringLiteral("AMOUNT"));
+    DBEdit1->setDataField(viewMode() ? fields::Moving::AbsAmount : fields::Moving::AMOUNT);
     StaticText5 = NewValueText("StaticText5", GroupBox1);
     StaticText5->setFrameShape(QFrame::NoFrame);
     grid->addWidget(LabelFor(QStringLiteral("Ко&личество:"), DBEdit1, GroupBox1), row, 0);
@@ -137,7 +127,7 @@ void TFormMoving::buildControls()
     DBCalcEdit1 = new ctl::DBCalcEdit(GroupBox1);
     DBCalcEdit1->setObjectName(QStringLiteral("DBCalcEdit1"));
     DBCalcEdit1->setDataSource(&DataSource);
-    DBCalcEdit1->setDataField(QStringLiteral("PRICE"));
+    DBCalcEdit1->setDataField(fields::Moving::PRICE);
     // A known price is never typed over: the locked edit shows it in grey.
     QPalette pal = DBCalcEdit1->palette();
     pal.setColor(QPalette::Disabled, QPalette::Text, QColor(Qt::gray));
@@ -155,12 +145,12 @@ void TFormMoving::buildControls()
     DBText1 = new ctl::DBText(payout);
     DBText1->setObjectName(QStringLiteral("DBText1"));
     DBText1->setDataSource(&DataSource);
-    DBText1->setDataField(QStringLiteral("PAYDATE"));
+    DBText1->setDataField(fields::Moving::PAYDATE);
     DBText1->setMinimumWidth(80);
     DBText2 = new ctl::DBText(payout);
     DBText2->setObjectName(QStringLiteral("DBText2"));
     DBText2->setDataSource(&DataSource);
-    DBText2->setDataField(QStringLiteral("PAYSUM"));
+    DBText2->setDataField(fields::Moving::PAYSUM);
     DBText2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     DBText2->setMinimumWidth(90);
     DBNULLButton1 = new TDBrBitBtn(payout);
@@ -169,7 +159,7 @@ void TFormMoving::buildControls()
     DBNULLButton1->setText(QStringLiteral("Отменить"));
     DBNULLButton1->setAutoDefault(false);
     DBNULLButton1->setDataSource(&DataSource);
-    DBNULLButton1->setDataField(QStringLiteral("PAYDATE"));
+    DBNULLButton1->setDataField(fields::Moving::PAYDATE);
     // Only the payout of an existing movement being edited can be cancelled.
     DBNULLButton1->setOnActiveChanged([this](QObject *, ds::DataLink *, bool &enabled) {
         enabled = enabled && StateAtAttach == ds::DatasetState::Edit;
@@ -177,7 +167,7 @@ void TFormMoving::buildControls()
     // The sum goes with the date.
     DBNULLButton1->setOnAfterAction([this](QObject *) {
         if (ds::Dataset *d = dataset(); d && d->isEditing())
-            d->fieldByName(QStringLiteral("PAYSUM"))->clear();
+            d->fieldByName(fields::Moving::PAYSUM)->clear();
     });
     pay->addWidget(new QLabel(QStringLiteral("Дата:"), payout));
     pay->addWidget(DBText1);
@@ -241,7 +231,7 @@ void TFormMoving::FormShow()
     FindButton->setEnabled(isNew);
     DBNULLButton1->updateEnabled();
     if (isNew) {
-        Client->setValue(fieldValue(DM1->Client, "ID").toDouble());
+        Client->setValue(fieldValue(DM1->Client, fields::Client::ID).toDouble());
         ClientExit(true);
     } else {
         // A query of its own: the journals' shared GoodClient takes its good from their
@@ -249,7 +239,7 @@ void TFormMoving::FormShow()
         ds::SqlQuery q;
         q.setDatabase(&DM1->Tarn);
         q.setSql(DM1->GoodClient.sql());
-        q.setParam(QStringLiteral("Good"), fieldValue(*d, "GOOD"));
+        q.setParam(QStringLiteral("Good"), fieldValue(*d, fields::Moving::GOOD));
         q.open();
         const bool found = !q.isEmpty();
         const double client = found ? fieldValue(q, "ID").toDouble() : 0;
@@ -262,7 +252,7 @@ void TFormMoving::FormShow()
     }
     // The quantity is edited as a positive number whatever its stored sign.
     if (StateAtAttach == ds::DatasetState::Edit) {
-        ds::Field *amount = d->fieldByName(QStringLiteral("AMOUNT"));
+        ds::Field *amount = d->fieldByName(fields::Moving::AMOUNT);
         if (!amount->isNull())
             amount->setValue(std::fabs(amount->asFloat()));
     }
@@ -284,12 +274,12 @@ void TFormMoving::ClientExit(bool internal)
         return;
     ds::Dataset &clients = DM1->Client;
     m_clientFound =
-        clients.isActive() && clients.locate(QStringLiteral("ID"), QVariant(qlonglong(number)));
+        clients.isActive() && clients.locate(fields::Client::ID, QVariant(qlonglong(number)));
     if (m_clientFound) {
         StaticText1->setText(QLatin1Char(' ') +
-                             clients.fieldByName(QStringLiteral("NAME"))->asString());
+                             clients.fieldByName(fields::Client::NAME)->asString());
         ds::Dataset *g = goods();
-        Good->setValue(g->isEmpty() ? 0 : fieldValue(*g, "CLIENTNUMBER").toDouble());
+        Good->setValue(g->isEmpty() ? 0 : fieldValue(*g, fields::Good::CLIENTNUMBER).toDouble());
     } else {
         StaticText1->clear();
         Good->setValue(0);
@@ -308,7 +298,7 @@ void TFormMoving::GoodExit(GoodCall call)
     bool found = false;
     if ((call != GoodCall::FromClient || number == 0) && m_clientFound) {
         try {
-            found = g->locate(QStringLiteral("CLIENTNUMBER"), QVariant(qlonglong(number)));
+            found = g->locate(fields::Good::CLIENTNUMBER, QVariant(qlonglong(number)));
         } catch (const std::exception &) {
             MovingBeep();
             found = false;
@@ -320,10 +310,10 @@ void TFormMoving::GoodExit(GoodCall call)
         found = false;
     if (found) {
         if (editing())
-            m_chosenGood = fieldValue(*g, "GOODID");
-        StaticText4->setText(QLatin1Char(' ') + g->fieldByName(QStringLiteral("NAME"))->asString());
+            m_chosenGood = fieldValue(*g, fields::Good::GOODID);
+        StaticText4->setText(QLatin1Char(' ') + g->fieldByName(fields::Good::NAME)->asString());
         StaticText5->setText(QLatin1Char(' ') +
-                             g->fieldByName(QStringLiteral("MeasureLookup"))->asString());
+                             g->fieldByName(fields::Good::MeasureLookup)->asString());
     } else {
         if (editing())
             m_chosenGood = QVariant();
@@ -340,12 +330,12 @@ void TFormMoving::RefreshState()
         return;
     // A call of its own: the goods' figures of the working date stay as they are. In view
     // mode the shown movement's good stands for the chosen one.
-    const QVariant good = editing() ? m_chosenGood : fieldValue(*d, "GOOD");
+    const QVariant good = editing() ? m_chosenGood : fieldValue(*d, fields::Moving::GOOD);
     if (!m_goodState.isPrepared())
         m_goodState.prepare();
     m_goodState.setParam(QStringLiteral("GOOD"), good);
-    m_goodState.setParam(QStringLiteral("CURDATE"), fieldValue(*d, "OPDATE"));
-    m_goodState.setParam(QStringLiteral("DEPART"), fieldValue(*d, "DEPART"));
+    m_goodState.setParam(QStringLiteral("CURDATE"), fieldValue(*d, fields::Moving::OPDATE));
+    m_goodState.setParam(QStringLiteral("DEPART"), fieldValue(*d, fields::Moving::DEPART));
     m_goodState.execProc();
     AllAmount->setText(MovingAmountText(m_goodState.param(QStringLiteral("AMOUNT"))));
     if (isInserting()) {
@@ -353,8 +343,8 @@ void TFormMoving::RefreshState()
         const QVariant serverPrice = m_goodState.param(QStringLiteral("PRICE"));
         const double price = ds::Field::isNullValue(serverPrice) ? 0.0 : serverPrice.toDouble();
         const QVariant decrease = DM1->Operation.lookup(
-            QStringLiteral("OPID"), {DBLookupCombo1->keyValue()}, QStringLiteral("DECREASE"));
-        d->fieldByName(QStringLiteral("PRICE"))
+            fields::Operation::OPID, {DBLookupCombo1->keyValue()}, fields::Operation::DECREASE);
+        d->fieldByName(fields::Moving::PRICE)
             ->setValue(MovingProposedPrice(price, MovingIsSale(decrease)));
         UpdateSum();
     }
@@ -364,7 +354,7 @@ void TFormMoving::RefreshState()
 void TFormMoving::updatePriceLock()
 {
     const ds::Dataset *d = dataset();
-    const ds::Field *price = d && d->isActive() ? d->fieldByName(QStringLiteral("PRICE")) : nullptr;
+    const ds::Field *price = d && d->isActive() ? d->fieldByName(fields::Moving::PRICE) : nullptr;
     DBCalcEdit1->setEnabled(price && (price->isNull() || price->asFloat() == 0));
 }
 
@@ -374,7 +364,7 @@ void TFormMoving::UpdateSum()
     if (!d || !d->isActive())
         return;
     const double amount = d->fieldByName(DBEdit1->dataField())->asFloat();
-    const double price = d->fieldByName(QStringLiteral("PRICE"))->asFloat();
+    const double price = d->fieldByName(fields::Moving::PRICE)->asFloat();
     Sum->setText(MovingSumText(amount, price));
 }
 
@@ -382,7 +372,7 @@ void TFormMoving::FindButtonClick()
 {
     if (!DM1 || !RunFindGood(this))
         return;
-    Client->setValue(fieldValue(DM1->Client, "ID").toDouble());
+    Client->setValue(fieldValue(DM1->Client, fields::Client::ID).toDouble());
     ClientExit(true);
 }
 
@@ -395,10 +385,10 @@ void TFormMoving::BitBtn1Click()
             ClientExit();
         else if (Good->hasFocus() && Good->commit())
             GoodExit();
-        d->fieldByName(QStringLiteral("GOOD"))->setValue(m_chosenGood);
+        d->fieldByName(fields::Moving::GOOD)->setValue(m_chosenGood);
         if (DBEdit1->hasFocus() && !DBEdit1->commit())
             return;
-        RequirePositiveAmount(d->fieldByName(QStringLiteral("AMOUNT"))->value(), DBEdit1);
+        RequirePositiveAmount(d->fieldByName(fields::Moving::AMOUNT)->value(), DBEdit1);
     }
     TFormDBBlank::BitBtn1Click();
 }

@@ -30,23 +30,6 @@ public:
     TFormMoving(QWidget *owner, ds::Dataset *dataset, Gender gender = Gender::Neuter);
     ~TFormMoving() override;
 
-    ctl::NumberEdit *Client = nullptr;
-    QLabel *StaticText1 = nullptr; // the consignor's name
-    ctl::NumberEdit *Good = nullptr;
-    QLabel *StaticText4 = nullptr; // the good's name
-    QPushButton *FindButton = nullptr;
-    ctl::DBLookupCombo *DBLookupCombo1 = nullptr; // OPERATION
-    ctl::DBDateEdit *DBDateEdit1 = nullptr;       // OPDATE
-    ctl::DBLookupCombo *DBLookupCombo2 = nullptr; // DepartLookup
-    ctl::DBNumberEdit *DBEdit1 = nullptr;         // AMOUNT, or AbsAmount in view mode
-    QLabel *StaticText5 = nullptr;                // the good's unit
-    ctl::DBCalcEdit *DBCalcEdit1 = nullptr;       // PRICE
-    QLabel *AllAmount = nullptr;
-    QLabel *Sum = nullptr;
-    ctl::DBText *DBText1 = nullptr; // PAYDATE
-    ctl::DBText *DBText2 = nullptr; // PAYSUM
-    TDBrBitBtn *DBNULLButton1 = nullptr;
-
     // The good the consignor and good numbers designate (null when none); written to GOOD
     // on OK.
     QVariant chosenGood() const { return m_chosenGood; }
@@ -79,6 +62,24 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The parts, named as the window names them (tests find them by those names).
+    ctl::NumberEdit *Client = nullptr;
+    QLabel *StaticText1 = nullptr; // the consignor's name
+    ctl::NumberEdit *Good = nullptr;
+    QLabel *StaticText4 = nullptr; // the good's name
+    QPushButton *FindButton = nullptr;
+    ctl::DBLookupCombo *DBLookupCombo1 = nullptr; // OPERATION
+    ctl::DBDateEdit *DBDateEdit1 = nullptr;       // OPDATE
+    ctl::DBLookupCombo *DBLookupCombo2 = nullptr; // DepartLookup
+    ctl::DBNumberEdit *DBEdit1 = nullptr;         // AMOUNT, or AbsAmount in view mode
+    QLabel *StaticText5 = nullptr;                // the good's unit
+    ctl::DBCalcEdit *DBCalcEdit1 = nullptr;       // PRICE
+    QLabel *AllAmount = nullptr;
+    QLabel *Sum = nullptr;
+    ctl::DBText *DBText1 = nullptr; // PAYDATE
+    ctl::DBText *DBText2 = nullptr; // PAYSUM
+    TDBrBitBtn *DBNULLButton1 = nullptr;
+
     void buildControls();
     void updatePriceLock();
     bool isInserting() const;

@@ -1,17 +1,18 @@
 #include "moving/TFormPrice.h"
 
 #include "app/shell/AppMessageBox.h"
+#include "data/Fields.h"
 #include "data/TDM1.h"
 #include "goods/FindGood.h"
 #include "moving/PriceNumberText.h"
 #include "platform/controls/DBCalcEdit.h"
 #include "platform/controls/DBDateEdit.h"
-#include "platform/controls/FigureWidth.h"
 #include "platform/controls/NumberEdit.h"
 #include "platform/dataset/Field.h"
 #include "platform/errors/EAnyError.h"
 #include "platform/resources/ResourceKind.h"
 #include "platform/resources/ResourcePictures.h"
+#include "ui/FormKit.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -25,30 +26,13 @@ namespace {
 
 const QString kBlank = QStringLiteral(" ");
 
-QLabel *newText(QWidget *parent, const char *name, Qt::Alignment alignment)
-{
-    auto *text = new QLabel(parent);
-    text->setObjectName(QLatin1String(name));
-    text->setAlignment(alignment | Qt::AlignVCenter);
-    text->setFrameShape(QFrame::StyledPanel);
-    text->setFrameShadow(QFrame::Sunken);
-    text->setMinimumWidth(120);
-    return text;
-}
+// The names and figures of the price dialog are wider than the movement dialogs'.
+constexpr int kTextWidth = 120;
+constexpr int kNumberWidth = 80;
 
-ctl::NumberEdit *newNumberEdit(QWidget *parent, const char *name)
+QVariant fieldValue(ds::Dataset &data, const QString &name)
 {
-    auto *edit = new ctl::NumberEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setDecimals(0);
-    edit->setDisplayFormat(QStringLiteral("#"));
-    edit->setMaximumWidth(80);
-    return edit;
-}
-
-QVariant fieldValue(ds::Dataset &data, const char *name)
-{
-    return data.fieldByName(QLatin1String(name))->value();
+    return data.fieldByName(name)->value();
 }
 
 } // namespace
@@ -61,12 +45,12 @@ TFormPrice::TFormPrice(QWidget *owner, ds::Dataset *dataset, Gender gender)
     ConfirmCancel = false;
 
     auto *clientLabel = new QLabel(QStringLiteral("&Комитент:"), GroupBox1);
-    Client = newNumberEdit(GroupBox1, "Client");
+    Client = NewNumberEdit("Client", GroupBox1, kNumberWidth);
     clientLabel->setBuddy(Client);
-    StaticText1 = newText(GroupBox1, "StaticText1", Qt::AlignLeft);
+    StaticText1 = NewValueText("StaticText1", GroupBox1, Qt::AlignLeft, kTextWidth);
 
     auto *goodLabel = new QLabel(QStringLiteral("&Товар:"), GroupBox1);
-    Good = newNumberEdit(GroupBox1, "Good");
+    Good = NewNumberEdit("Good", GroupBox1, kNumberWidth);
     goodLabel->setBuddy(Good);
     SBFind = new QToolButton(GroupBox1);
     SBFind->setObjectName(QStringLiteral("SBFind"));
@@ -78,28 +62,25 @@ TFormPrice::TFormPrice(QWidget *owner, ds::Dataset *dataset, Gender gender)
     } catch (const std::exception &) {
         // The button shows its text instead.
     }
-    StaticText4 = newText(GroupBox1, "StaticText4", Qt::AlignLeft);
+    StaticText4 = NewValueText("StaticText4", GroupBox1, Qt::AlignLeft, kTextWidth);
 
     auto *dateLabel = new QLabel(QStringLiteral("&Дата:"), GroupBox1);
     DBDateEdit1 = new ctl::DBDateEdit(GroupBox1);
     DBDateEdit1->setObjectName(QStringLiteral("DBDateEdit1"));
     DBDateEdit1->setDataSource(&DataSource);
-    DBDateEdit1->setDataField(QStringLiteral("SETDATE"));
+    DBDateEdit1->setDataField(fields::Price::SETDATE);
     dateLabel->setBuddy(DBDateEdit1);
 
     auto *amountLabel = new QLabel(QStringLiteral("Количество:"), GroupBox1);
-    StaticText6 = newText(GroupBox1, "StaticText6", Qt::AlignRight);
+    StaticText6 = NewValueText("StaticText6", GroupBox1, Qt::AlignRight, kTextWidth);
     auto *oldPriceLabel = new QLabel(QStringLiteral("Старая цена:"), GroupBox1);
-    StaticText5 = newText(GroupBox1, "StaticText5", Qt::AlignRight);
-    // The dialog keeps its width whatever stock and price it shows.
-    ctl::FitFigure(StaticText6);
-    ctl::FitFigure(StaticText5);
+    StaticText5 = NewValueText("StaticText5", GroupBox1, Qt::AlignRight, kTextWidth);
 
     auto *priceLabel = new QLabel(QStringLiteral("Новая &цена:"), GroupBox1);
     DBCalcEdit1 = new ctl::DBCalcEdit(GroupBox1);
     DBCalcEdit1->setObjectName(QStringLiteral("DBCalcEdit1"));
     DBCalcEdit1->setDataSource(&DataSource);
-    DBCalcEdit1->setDataField(QStringLiteral("PRICE"));
+    DBCalcEdit1->setDataField(fields::Price::PRICE);
     priceLabel->setBuddy(DBCalcEdit1);
 
     auto *grid = new QGridLayout;
@@ -140,7 +121,7 @@ TFormPrice::TFormPrice(QWidget *owner, ds::Dataset *dataset, Gender gender)
     ds::Dataset *data = this->dataset();
     const bool isNew = StateAtAttach == ds::DatasetState::Insert;
     if (data && data->isActive())
-        setWindowTitle(data->fieldByName(QStringLiteral("FIRSTPRICE"))->displayText());
+        setWindowTitle(data->fieldByName(fields::Price::FIRSTPRICE)->displayText());
     Client->setEnabled(isNew);
     Good->setEnabled(isNew);
     SBFind->setEnabled(isNew);
@@ -149,9 +130,9 @@ TFormPrice::TFormPrice(QWidget *owner, ds::Dataset *dataset, Gender gender)
 
     if (isNew) {
         Client->setOptionalValue(
-            fieldValue(DM1->Client, "ID").isNull()
+            fieldValue(DM1->Client, fields::Client::ID).isNull()
                 ? std::optional<double>()
-                : std::optional<double>(DM1->Client.fieldByName(QStringLiteral("ID"))->asFloat()));
+                : std::optional<double>(DM1->Client.fieldByName(fields::Client::ID)->asFloat()));
         ClientExit(false);
     } else {
         // The row's own consignor and good, whatever the data module's current ones are.
@@ -190,7 +171,7 @@ void TFormPrice::setGood(const QVariant &goodId)
 {
     if (!editing())
         return;
-    dataset()->fieldByName(QStringLiteral("GOOD"))->setValue(goodId);
+    dataset()->fieldByName(fields::Price::GOOD)->setValue(goodId);
 }
 
 bool TFormPrice::eventFilter(QObject *watched, QEvent *event)
@@ -221,12 +202,12 @@ void TFormPrice::ClientExit(bool leaving)
         return;
     ds::Dataset &clients = DM1->Client;
     m_clientFound = Client->hasValue() && clients.isActive() &&
-                    clients.locate(QStringLiteral("ID"), QVariant(qint64(number)));
+                    clients.locate(fields::Client::ID, QVariant(qint64(number)));
     if (m_clientFound) {
-        StaticText1->setText(kBlank + clients.fieldByName(QStringLiteral("NAME"))->asString());
+        StaticText1->setText(kBlank + clients.fieldByName(fields::Client::NAME)->asString());
         ds::Dataset &goods = DM1->Good;
         const bool hasGood = goods.isActive() && !goods.isEmpty();
-        Good->setValue(hasGood ? goods.fieldByName(QStringLiteral("CLIENTNUMBER"))->asFloat() : 0);
+        Good->setValue(hasGood ? goods.fieldByName(fields::Good::CLIENTNUMBER)->asFloat() : 0);
     } else {
         StaticText1->clear();
         Good->setValue(0);
@@ -246,7 +227,7 @@ void TFormPrice::GoodExit(bool leaving, bool lookUp)
     if ((lookUp || number == 0) && m_clientFound) {
         try {
             found = goods.isActive() &&
-                    goods.locate(QStringLiteral("CLIENTNUMBER"), QVariant(qint64(number)));
+                    goods.locate(fields::Good::CLIENTNUMBER, QVariant(qint64(number)));
         } catch (const std::exception &) {
             QApplication::beep();
             found = false;
@@ -256,10 +237,9 @@ void TFormPrice::GoodExit(bool leaving, bool lookUp)
         found = m_clientFound && goods.isActive() && !goods.isEmpty();
     }
     if (found) {
-        setGood(goods.fieldByName(QStringLiteral("GOODID"))->value());
-        StaticText4->setText(kBlank + goods.fieldByName(QStringLiteral("NAME"))->asString());
-        m_unitText =
-            kBlank + goods.fieldByName(QStringLiteral("MeasureLookup"))->asString() + kBlank;
+        setGood(goods.fieldByName(fields::Good::GOODID)->value());
+        StaticText4->setText(kBlank + goods.fieldByName(fields::Good::NAME)->asString());
+        m_unitText = kBlank + goods.fieldByName(fields::Good::MeasureLookup)->asString() + kBlank;
     } else {
         setGood(QVariant());
         StaticText4->clear();
@@ -273,8 +253,8 @@ void TFormPrice::ShowGoodState()
     ds::Dataset *data = dataset();
     if (!data || !data->isActive() || !m_goodState.database())
         return;
-    const QVariant good = data->fieldByName(QStringLiteral("GOOD"))->value();
-    const QVariant day = data->fieldByName(QStringLiteral("SETDATE"))->value();
+    const QVariant good = data->fieldByName(fields::Price::GOOD)->value();
+    const QVariant day = data->fieldByName(fields::Price::SETDATE)->value();
     if (!m_goodState.isPrepared())
         m_goodState.prepare();
     m_goodState.setParam(QStringLiteral("CURDATE"), day);
@@ -290,7 +270,7 @@ void TFormPrice::SBFindClick()
 {
     if (!DM1 || !RunFindGood(this))
         return;
-    Client->setValue(DM1->Client.fieldByName(QStringLiteral("ID"))->asFloat());
+    Client->setValue(DM1->Client.fieldByName(fields::Client::ID)->asFloat());
     ClientExit(false);
     ShowGoodState();
 }
@@ -301,7 +281,7 @@ void TFormPrice::BitBtn1Click()
     if (editing() && data && data->isEditing()) {
         if (DBCalcEdit1->hasFocus() && !DBCalcEdit1->commit())
             return;
-        const QVariant price = data->fieldByName(QStringLiteral("PRICE"))->value();
+        const QVariant price = data->fieldByName(fields::Price::PRICE)->value();
         const double value = ds::Field::isNullValue(price) ? 0.0 : price.toDouble();
         if (value < 0) {
             DBCalcEdit1->setFocus(Qt::OtherFocusReason);

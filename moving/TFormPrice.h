@@ -24,16 +24,6 @@ class TFormPrice : public TFormDBBlank
 public:
     TFormPrice(QWidget *owner, ds::Dataset *dataset, Gender gender = Gender::Feminine);
 
-    ctl::NumberEdit *Client = nullptr;      // consignor ID
-    QLabel *StaticText1 = nullptr;          // " " + consignor's NAME
-    ctl::NumberEdit *Good = nullptr;        // good's CLIENTNUMBER within the consignor
-    QToolButton *SBFind = nullptr;          // the goods lookup
-    QLabel *StaticText4 = nullptr;          // " " + good's NAME
-    ctl::DBDateEdit *DBDateEdit1 = nullptr; // SETDATE
-    QLabel *StaticText6 = nullptr;          // stock on that date + the unit
-    QLabel *StaticText5 = nullptr;          // price on that date
-    ctl::DBCalcEdit *DBCalcEdit1 = nullptr; // PRICE
-
     // The consignor of the consignor edit is made current; the good edit takes his current
     // good's number and the good is chosen. `leaving`: the user left the edit, and an
     // unchanged number does nothing.
@@ -52,6 +42,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The parts, named as the window names them (tests find them by those names).
+    ctl::NumberEdit *Client = nullptr;      // consignor ID
+    QLabel *StaticText1 = nullptr;          // " " + consignor's NAME
+    ctl::NumberEdit *Good = nullptr;        // good's CLIENTNUMBER within the consignor
+    QToolButton *SBFind = nullptr;          // the goods lookup
+    QLabel *StaticText4 = nullptr;          // " " + good's NAME
+    ctl::DBDateEdit *DBDateEdit1 = nullptr; // SETDATE
+    QLabel *StaticText6 = nullptr;          // stock on that date + the unit
+    QLabel *StaticText5 = nullptr;          // price on that date
+    ctl::DBCalcEdit *DBCalcEdit1 = nullptr; // PRICE
+
     bool editing() const;
     void setGood(const QVariant &goodId);
 

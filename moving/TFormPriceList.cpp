@@ -1,6 +1,7 @@
 #include "moving/TFormPriceList.h"
 
 #include "app/shell/TMainFormMDI.h"
+#include "data/Fields.h"
 #include "data/SetCaptionSuffix.h"
 #include "data/TDM1.h"
 #include "data/WorkDate.h"
@@ -66,12 +67,12 @@ TFormPriceList::~TFormPriceList()
 
 void TFormPriceList::ShowRows(bool thisGoodOnly)
 {
-    if (ds::Field *good = m_dm.Price.findField(QStringLiteral("GoodLookup")))
+    if (ds::Field *good = m_dm.Price.findField(fields::Price::GoodLookup))
         good->setVisible(!thisGoodOnly);
     QString title = windowTitle();
     if (thisGoodOnly) {
         title = SetCaptionSuffix(title, kTail,
-                                 m_dm.Good.fieldByName(QStringLiteral("NumName"))->asString());
+                                 m_dm.Good.fieldByName(fields::Good::NumName)->asString());
     } else if (m_dm.Price.filter() == PriceDateFilter) {
         title = SetCaptionSuffix(title, kTail, QStringLiteral("за ") + ShortDateText(WorkDate));
     }

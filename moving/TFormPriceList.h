@@ -24,12 +24,6 @@ public:
     static const char *const ComponentName; // "FormPriceList"
     static const char *const Title;         // "Изменения цен товаров"
 
-    // "Комитент:" with the consignor's number and name of the current row's good.
-    QLabel *Label1 = nullptr;
-    ctl::DBText *DBText1 = nullptr; // ID
-    ctl::DBText *DBText2 = nullptr; // NAME
-    ds::DataSource DSGoodClient;
-
     // The journal shows the rows of one good (the "Товар" column hidden) or of the filter's
     // day; the title's tail follows.
     void ShowRows(bool thisGoodOnly);
@@ -39,6 +33,13 @@ public:
     void FormActivate() override;
 
 private:
+    // The parts, named as the window names them (tests find them by those names).
+    QLabel *Label1 = nullptr;
+    ctl::DBText *DBText1 = nullptr; // ID
+    ctl::DBText *DBText2 = nullptr; // NAME
+    // "Комитент:" with the consignor's number and name of the current row's good.
+    ds::DataSource DSGoodClient;
+
     void linkGoodClient();
 
     TDM1 &m_dm;

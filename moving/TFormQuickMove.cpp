@@ -2,17 +2,18 @@
 
 #include "app/shell/LabelFor.h"
 #include "app/shell/ShowError.h"
+#include "data/Fields.h"
 #include "data/TDM1.h"
 #include "goods/FindGood.h"
 #include "goods/RequirePositiveAmount.h"
 #include "moving/MovingBeep.h"
-#include "moving/MovingControls.h"
 #include "moving/MovingPrice.h"
 #include "platform/controls/DBNumberEdit.h"
 #include "platform/controls/DBText.h"
 #include "platform/controls/NumberEdit.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/SetTableFilter.h"
+#include "ui/FormKit.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -24,19 +25,9 @@
 
 namespace {
 
-ctl::DBText *dataText(const char *name, ds::DataSource *source, const char *field, QWidget *parent)
+QVariant fieldValue(const ds::Dataset &d, QLatin1StringView name)
 {
-    auto *text = new ctl::DBText(parent);
-    text->setObjectName(QLatin1String(name));
-    text->setDataSource(source);
-    text->setDataField(QLatin1String(field));
-    text->setFrameShape(QFrame::StyledPanel);
-    return text;
-}
-
-QVariant fieldValue(const ds::Dataset &d, const char *name)
-{
-    return d.fieldByName(QLatin1String(name))->value();
+    return d.fieldByName(name)->value();
 }
 
 bool leftForControl(const QEvent *event)
@@ -87,26 +78,17 @@ void TFormQuickMove::buildControls()
 
     Client = NewNumberEdit("Client", GroupBox1);
     StaticText1 = NewValueText("StaticText1", GroupBox1);
-    grid->addWidget(LabelFor(QStringLiteral("Ко&митент:"), Client, GroupBox1), row, 0);
-    grid->addWidget(Client, row, 1);
-    grid->addWidget(StaticText1, row, 2, 1, 3);
-    ++row;
+    AddNumberRow(grid, row++, QStringLiteral("Ко&митент:"), Client, StaticText1);
 
     Good = NewNumberEdit("Good", GroupBox1);
-    StaticText4 = dataText("StaticText4", &DataSource, "GoodLookup", GroupBox1);
+    StaticText4 = NewFieldText(QStringLiteral("StaticText4"), &DataSource,
+                               fields::Moving::GoodLookup, GroupBox1);
     StaticText4->setPrefix(QStringLiteral(" "));
-    FindButton = new QPushButton(QStringLiteral("..."), GroupBox1);
-    FindButton->setObjectName(QStringLiteral("FindButton"));
-    FindButton->setToolTip(QStringLiteral("Поиск товара"));
-    FindButton->setAutoDefault(false);
-    FindButton->setMaximumWidth(30);
-    grid->addWidget(LabelFor(QStringLiteral("&Товар:"), Good, GroupBox1), row, 0);
-    grid->addWidget(Good, row, 1);
-    grid->addWidget(StaticText4, row, 2, 1, 2);
-    grid->addWidget(FindButton, row, 4);
-    ++row;
+    FindButton = NewFindButton(GroupBox1);
+    AddNumberRow(grid, row++, QStringLiteral("&Товар:"), Good, StaticText4, FindButton);
 
-    DBText1 = dataText("DBText1", &DataSource, "DepartLookup", GroupBox1);
+    DBText1 = NewFieldText(QStringLiteral("DBText1"), &DataSource, fields::Moving::DepartLookup,
+                           GroupBox1);
     DBText1->setPrefix(QStringLiteral(" "));
     grid->addWidget(new QLabel(QStringLiteral("Отдел:"), GroupBox1), row, 0);
     grid->addWidget(DBText1, row, 1, 1, 4);
@@ -116,7 +98,7 @@ void TFormQuickMove::buildControls()
     DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
     DBEdit1->setDecimals(3);
     DBEdit1->setDataSource(&DataSource);
-    DBEdit1->setDataField(QStringLiteral("AMOUNT"));
+    DBEdit1->setDataField(fields::Moving::AMOUNT);
     StaticText5 = NewValueText("StaticText5", GroupBox1);
     StaticText5->setFrameShape(QFrame::NoFrame);
     grid->addWidget(LabelFor(QStringLiteral("Ко&личество:"), DBEdit1, GroupBox1), row, 0);
@@ -127,7 +109,8 @@ void TFormQuickMove::buildControls()
     grid->addWidget(AllAmount, row, 4);
     ++row;
 
-    DBText2 = dataText("DBText2", &DataSource, "PRICE", GroupBox1);
+    DBText2 =
+        NewFieldText(QStringLiteral("DBText2"), &DataSource, fields::Moving::PRICE, GroupBox1);
     DBText2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     DBText2->setSuffix(QStringLiteral(" "));
     grid->addWidget(new QLabel(QStringLiteral("Цена:"), GroupBox1), row, 0);
@@ -158,13 +141,14 @@ bool TFormQuickMove::codesUsed() const
 {
     if (!DM1 || !DM1->Config.isActive() || DM1->Config.isEmpty())
         return false;
-    return fieldValue(DM1->Config, "USEGOODCODE").toString().trimmed() == QLatin1String("1");
+    return fieldValue(DM1->Config, fields::Config::USEGOODCODE).toString().trimmed() ==
+           QLatin1String("1");
 }
 
-void TFormQuickMove::setField(const char *name, const QVariant &value)
+void TFormQuickMove::setField(QLatin1StringView name, const QVariant &value)
 {
     if (ds::Dataset *d = dataset(); d && d->isEditing())
-        d->fieldByName(QLatin1String(name))->setValue(value);
+        d->fieldByName(name)->setValue(value);
 }
 
 void TFormQuickMove::FormShow()
@@ -173,7 +157,7 @@ void TFormQuickMove::FormShow()
     Code->clear();
     Code->setEnabled(codesUsed());
     if (DM1) {
-        Client->setValue(fieldValue(DM1->Client, "ID").toDouble());
+        Client->setValue(fieldValue(DM1->Client, fields::Client::ID).toDouble());
         ClientExit(true);
     }
     // The code shown is selected, so that the next code typed or scanned replaces it.
@@ -194,12 +178,12 @@ void TFormQuickMove::ClientExit(bool internal)
         return;
     ds::Dataset &clients = DM1->Client;
     m_clientFound =
-        clients.isActive() && clients.locate(QStringLiteral("ID"), QVariant(qlonglong(number)));
+        clients.isActive() && clients.locate(fields::Client::ID, QVariant(qlonglong(number)));
     if (m_clientFound) {
         StaticText1->setText(QLatin1Char(' ') +
-                             clients.fieldByName(QStringLiteral("NAME"))->asString());
+                             clients.fieldByName(fields::Client::NAME)->asString());
         ds::Dataset &g = DM1->Good;
-        Good->setValue(g.isEmpty() ? 0 : fieldValue(g, "CLIENTNUMBER").toDouble());
+        Good->setValue(g.isEmpty() ? 0 : fieldValue(g, fields::Good::CLIENTNUMBER).toDouble());
     } else {
         StaticText1->clear();
         Good->setValue(0);
@@ -210,9 +194,9 @@ void TFormQuickMove::ClientExit(bool internal)
 void TFormQuickMove::clearGood()
 {
     Code->clear();
-    setField("GOOD", QVariant());
-    setField("PRICE", QVariant());
-    setField("DEPART", QVariant());
+    setField(fields::Moving::GOOD, QVariant());
+    setField(fields::Moving::PRICE, QVariant());
+    setField(fields::Moving::DEPART, QVariant());
     StaticText5->clear();
     AllAmount->clear();
     Sum->clear();
@@ -231,7 +215,7 @@ void TFormQuickMove::GoodExit(GoodCall call)
         found = m_clientFound;
     } else if (m_clientFound) {
         try {
-            found = g.locate(QStringLiteral("CLIENTNUMBER"), QVariant(qlonglong(number)));
+            found = g.locate(fields::Good::CLIENTNUMBER, QVariant(qlonglong(number)));
         } catch (const std::exception &) {
             MovingBeep();
             found = false;
@@ -243,20 +227,19 @@ void TFormQuickMove::GoodExit(GoodCall call)
         clearGood();
         return;
     }
-    Code->setText(g.fieldByName(QStringLiteral("CODE"))->asString());
-    setField("GOOD", fieldValue(g, "GOODID"));
+    Code->setText(g.fieldByName(fields::Good::CODE)->asString());
+    setField(fields::Moving::GOOD, fieldValue(g, fields::Good::GOODID));
     // The good's price on the working date; a sale takes the shop's discount.
-    QVariant price = fieldValue(g, "Price");
+    QVariant price = fieldValue(g, fields::Good::Price);
     if (!ds::Field::isNullValue(price)) {
         const bool sale = DM1->Operation.isActive() && !DM1->Operation.isEmpty() &&
-                          MovingIsSale(fieldValue(DM1->Operation, "DECREASE"));
+                          MovingIsSale(fieldValue(DM1->Operation, fields::Operation::DECREASE));
         price = MovingProposedPrice(price.toDouble(), sale);
     }
-    setField("PRICE", price);
-    setField("DEPART", fieldValue(g, "FirstDepart"));
-    StaticText5->setText(QLatin1Char(' ') +
-                         g.fieldByName(QStringLiteral("MeasureLookup"))->asString());
-    AllAmount->setText(MovingAmountText(fieldValue(g, "Amount")));
+    setField(fields::Moving::PRICE, price);
+    setField(fields::Moving::DEPART, fieldValue(g, fields::Good::FirstDepart));
+    StaticText5->setText(QLatin1Char(' ') + g.fieldByName(fields::Good::MeasureLookup)->asString());
+    AllAmount->setText(MovingAmountText(fieldValue(g, fields::Good::Amount)));
     UpdateSum();
 }
 
@@ -265,13 +248,13 @@ void TFormQuickMove::UpdateSum()
     const ds::Dataset *d = dataset();
     if (!d || !d->isActive())
         return;
-    const ds::Field *price = d->fieldByName(QStringLiteral("PRICE"));
+    const ds::Field *price = d->fieldByName(fields::Moving::PRICE);
     if (price->isNull()) {
         Sum->clear();
         return;
     }
     Sum->setText(
-        MovingSumText(d->fieldByName(QStringLiteral("AMOUNT"))->asFloat(), price->asFloat()));
+        MovingSumText(d->fieldByName(fields::Moving::AMOUNT)->asFloat(), price->asFloat()));
 }
 
 void TFormQuickMove::CodeEnter()
@@ -285,7 +268,9 @@ void TFormQuickMove::CodeEnter()
     QVariantList good;
     try {
         if (!code.isEmpty() && all.isActive())
-            good = all.lookup(QStringLiteral("CODE"), {code}, QStringLiteral("CLIENT;CLIENTNUMBER"))
+            good = all.lookup(fields::GoodClone::CODE, {code},
+                              fields::list(
+                                  {fields::GoodClone::CLIENT, fields::GoodClone::CLIENTNUMBER}))
                        .toList();
     } catch (const std::exception &) {
         good.clear();
@@ -302,10 +287,10 @@ void TFormQuickMove::CodeEnter()
     const QVariant number = good[1];
     Client->setValue(client.toDouble());
     ds::Dataset &clients = DM1->Client;
-    m_clientFound = clients.locate(QStringLiteral("ID"), client);
+    m_clientFound = clients.locate(fields::Client::ID, client);
     if (m_clientFound)
         StaticText1->setText(QLatin1Char(' ') +
-                             clients.fieldByName(QStringLiteral("NAME"))->asString());
+                             clients.fieldByName(fields::Client::NAME)->asString());
     else
         StaticText1->clear();
     Good->setValue(number.toDouble());
@@ -317,7 +302,7 @@ void TFormQuickMove::FindButtonClick()
 {
     if (!DM1 || !RunFindGood(this))
         return;
-    Client->setValue(fieldValue(DM1->Client, "ID").toDouble());
+    Client->setValue(fieldValue(DM1->Client, fields::Client::ID).toDouble());
     ClientExit(true);
 }
 
@@ -332,7 +317,7 @@ void TFormQuickMove::BitBtn1Click()
             GoodExit();
         if (DBEdit1->hasFocus() && !DBEdit1->commit())
             return;
-        RequirePositiveAmount(d->fieldByName(QStringLiteral("AMOUNT"))->value(), DBEdit1);
+        RequirePositiveAmount(d->fieldByName(fields::Moving::AMOUNT)->value(), DBEdit1);
     }
     // Posts (a refusal raises here and the entry stays as it is).
     TFormDBBlank::BitBtn1Click();

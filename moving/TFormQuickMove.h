@@ -29,19 +29,6 @@ public:
     TFormQuickMove(QWidget *owner, MovementKind kind, ds::Dataset *dataset);
     ~TFormQuickMove() override;
 
-    QLineEdit *Code = nullptr;
-    ctl::NumberEdit *Client = nullptr;
-    QLabel *StaticText1 = nullptr; // the consignor's name
-    ctl::NumberEdit *Good = nullptr;
-    ctl::DBText *StaticText4 = nullptr; // GoodLookup
-    QPushButton *FindButton = nullptr;
-    ctl::DBText *DBText1 = nullptr;       // DepartLookup
-    ctl::DBNumberEdit *DBEdit1 = nullptr; // AMOUNT
-    QLabel *StaticText5 = nullptr;        // the good's unit
-    ctl::DBText *DBText2 = nullptr;       // PRICE
-    QLabel *AllAmount = nullptr;
-    QLabel *Sum = nullptr;
-
     MovementKind kind() const { return m_kind; }
     // Entries opened so far in this series (1 for the first).
     int entries() const { return m_entries; }
@@ -77,10 +64,24 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The parts, named as the window names them (tests find them by those names).
+    QLineEdit *Code = nullptr;
+    ctl::NumberEdit *Client = nullptr;
+    QLabel *StaticText1 = nullptr; // the consignor's name
+    ctl::NumberEdit *Good = nullptr;
+    ctl::DBText *StaticText4 = nullptr; // GoodLookup
+    QPushButton *FindButton = nullptr;
+    ctl::DBText *DBText1 = nullptr;       // DepartLookup
+    ctl::DBNumberEdit *DBEdit1 = nullptr; // AMOUNT
+    QLabel *StaticText5 = nullptr;        // the good's unit
+    ctl::DBText *DBText2 = nullptr;       // PRICE
+    QLabel *AllAmount = nullptr;
+    QLabel *Sum = nullptr;
+
     void buildControls();
     void startNextEntry();
     void clearGood();
-    void setField(const char *name, const QVariant &value);
+    void setField(QLatin1StringView name, const QVariant &value);
     bool codesUsed() const;
 
     MovementKind m_kind;

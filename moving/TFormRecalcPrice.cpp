@@ -1,6 +1,7 @@
 #include "moving/TFormRecalcPrice.h"
 
 #include "app/shell/AppMessageBox.h"
+#include "data/Fields.h"
 #include "data/TDM1.h"
 #include "data/WorkDate.h"
 #include "moving/PriceNumberText.h"
@@ -36,8 +37,8 @@ TFormRecalcPrice::TFormRecalcPrice(QWidget *owner, TDM1 &dm)
     Client = new ctl::DBLookupCombo(GroupBox1);
     Client->setObjectName(QStringLiteral("Client"));
     Client->setListDataset(&m_dm.ClientClone);
-    Client->setKeyField(QStringLiteral("ID"));
-    Client->setListField(QStringLiteral("NumName"));
+    Client->setKeyField(fields::ClientClone::ID);
+    Client->setListField(fields::ClientClone::NumName);
     Client->setEmptyText(QStringLiteral("(Все)"));
     Client->setMinimumWidth(260);
     Client->installEventFilter(this);
@@ -125,7 +126,7 @@ void TFormRecalcPrice::PercentChange(double value)
     BitBtn1->setEnabled(value != 0);
     int decimals = 0;
     if (m_dm.Config.isActive() && !m_dm.Config.isEmpty())
-        decimals = m_dm.Config.fieldByName(QStringLiteral("ROUND"))->asInteger();
+        decimals = m_dm.Config.fieldByName(fields::Config::ROUND)->asInteger();
     Label5->setText(GeneralNumberText(RoundPrice(kOldPrice * (value / 100 + 1), decimals)));
 }
 
@@ -137,7 +138,7 @@ QString TFormRecalcPrice::QuestionText() const
         whom = QStringLiteral("ВСЕХ комитентов");
     else
         whom = QStringLiteral("комитента ") +
-               m_dm.ClientClone.lookup(QStringLiteral("ID"), {key}, QStringLiteral("NumName"))
+               m_dm.ClientClone.lookup(fields::ClientClone::ID, {key}, fields::ClientClone::NumName)
                    .toString();
     return QStringLiteral("Будет произведена переоценка цен товаров\r") + whom +
            QStringLiteral(" на ") + GeneralNumberText(percent()) +

@@ -22,13 +22,6 @@ class TFormRecalcPrice : public TFormAction
 public:
     TFormRecalcPrice(QWidget *owner, TDM1 &dm);
 
-    ctl::DBLookupCombo *Client = nullptr; // a consignor, "(Все)" for all
-    QToolButton *SBClear = nullptr;       // clears the consignor (Del)
-    ctl::CalcEdit *Percent = nullptr;     // -100 .. 10000
-    ctl::DateEdit *DateEdit1 = nullptr;   // date of the new prices
-    QLabel *Label4 = nullptr;             // the example's old price, "100"
-    QLabel *Label5 = nullptr;             // the example's new price
-
     // The percentage changed: "Выполнить" only for a change, the example follows.
     void PercentChange(double percent);
     // The question text for the chosen consignor and percentage.
@@ -41,6 +34,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The parts, named as the window names them (tests find them by those names).
+    ctl::DBLookupCombo *Client = nullptr; // a consignor, "(Все)" for all
+    QToolButton *SBClear = nullptr;       // clears the consignor (Del)
+    ctl::CalcEdit *Percent = nullptr;     // -100 .. 10000
+    ctl::DateEdit *DateEdit1 = nullptr;   // date of the new prices
+    QLabel *Label4 = nullptr;             // the example's old price, "100"
+    QLabel *Label5 = nullptr;             // the example's new price
+
     double percent() const;
 
     TDM1 &m_dm;

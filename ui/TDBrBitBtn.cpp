@@ -4,8 +4,7 @@
 
 TDBrBitBtn::TDBrBitBtn(QWidget *parent) : QPushButton(parent)
 {
-    // Made in the body: the core connects to clicked, and connectNotify looks at m_core.
-    m_core = std::make_unique<TrDBButtonCore>(this);
+    makeCore(this);
 }
 
 TDBrBitBtn::~TDBrBitBtn() = default;
@@ -13,6 +12,6 @@ TDBrBitBtn::~TDBrBitBtn() = default;
 void TDBrBitBtn::connectNotify(const QMetaMethod &signal)
 {
     QPushButton::connectNotify(signal);
-    if (m_core && signal == QMetaMethod::fromSignal(&QAbstractButton::clicked))
-        m_core->keepClickLast();
+    if (core() && signal == QMetaMethod::fromSignal(&QAbstractButton::clicked))
+        core()->keepClickLast();
 }

@@ -8,8 +8,7 @@
 
 TDBrSpeedButton::TDBrSpeedButton(QWidget *parent) : QToolButton(parent)
 {
-    // Made in the body: the core connects to clicked, and connectNotify looks at m_core.
-    m_core = std::make_unique<TrDBButtonCore>(this);
+    makeCore(this);
     setAutoRaise(true);
     setFocusPolicy(Qt::NoFocus);
     setIconSize(QSize(16, 16));
@@ -24,7 +23,7 @@ TDBrSpeedButton::~TDBrSpeedButton()
 
 void TDBrSpeedButton::setKindAction(TrDBAction kind)
 {
-    m_core->setKind(kind);
+    core()->setKind(kind);
     m_controlShortCut = DBActionDefault(kind).key;
     m_menuShortCut = DBActionDefault(kind).key;
 }
@@ -43,8 +42,8 @@ void TDBrSpeedButton::setControlFocused(QWidget *control)
 void TDBrSpeedButton::connectNotify(const QMetaMethod &signal)
 {
     QToolButton::connectNotify(signal);
-    if (m_core && signal == QMetaMethod::fromSignal(&QAbstractButton::clicked))
-        m_core->keepClickLast();
+    if (core() && signal == QMetaMethod::fromSignal(&QAbstractButton::clicked))
+        core()->keepClickLast();
 }
 
 bool TDBrSpeedButton::eventFilter(QObject *watched, QEvent *event)

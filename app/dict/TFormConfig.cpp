@@ -1,6 +1,7 @@
 #include "app/dict/TFormConfig.h"
 
 #include "app/shell/LabelFor.h"
+#include "data/Fields.h"
 #include "platform/controls/DBCheckBox.h"
 #include "platform/controls/DBComboBox.h"
 #include "platform/controls/DBEdit.h"
@@ -61,7 +62,7 @@ TFormConfig::TFormConfig(QWidget *owner, ds::Dataset *dataset, Gender gender)
     DBEdit1 = new ctl::DBEdit(GroupBox1);
     DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
     DBEdit1->setDataSource(&DataSource);
-    DBEdit1->setDataField(QStringLiteral("OWNER"));
+    DBEdit1->setDataField(fields::Config::OWNER);
     top->addWidget(LabelFor(QStringLiteral("&Владелец базы данных:"), DBEdit1, GroupBox1), 0, 0);
     top->addWidget(DBEdit1, 0, 1, 1, 3);
     // The shop's name shown whole: as wide as it is, at least 48 letters, at most the 80 the
@@ -88,21 +89,21 @@ TFormConfig::TFormConfig(QWidget *owner, ds::Dataset *dataset, Gender gender)
     GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
     auto *ops = new QGridLayout(GroupBox3);
     DBLookupCombo1 = addLookup(GroupBox3, ops, 0, QStringLiteral("&Любая:"),
-                               QStringLiteral("OperLookup"), QStringLiteral("OPERATION"));
+                               fields::Config::OperLookup, fields::Config::OPERATION);
     DBLookupCombo2 = addLookup(GroupBox3, ops, 1, QStringLiteral("&Поступление:"),
-                               QStringLiteral("QOILookup"), QStringLiteral("QOPINCOME"));
+                               fields::Config::QOILookup, fields::Config::QOPINCOME);
     DBLookupCombo3 = addLookup(GroupBox3, ops, 2, QStringLiteral("Про&дажа:"),
-                               QStringLiteral("QOSLookup"), QStringLiteral("QOPSALE"));
+                               fields::Config::QOSLookup, fields::Config::QOPSALE);
     DBLookupCombo4 = addLookup(GroupBox3, ops, 3, QStringLiteral("Во&зврат:"),
-                               QStringLiteral("QORLookup"), QStringLiteral("QOPRETURN"));
+                               fields::Config::QORLookup, fields::Config::QOPRETURN);
     defaults->addWidget(GroupBox3, 0, 0, 1, 3);
 
     DBLookupCombo5 = addLookup(GroupBox2, defaults, 1, QStringLiteral("&Единица измерения:"),
-                               QStringLiteral("MeasureLookup"), QStringLiteral("MEASURE"));
+                               fields::Config::MeasureLookup, fields::Config::MEASURE);
     DBLookupCombo6 = addLookup(GroupBox2, defaults, 2, QStringLiteral("&Отдел:"),
-                               QStringLiteral("DepartLookup"), QStringLiteral("DEPART"));
+                               fields::Config::DepartLookup, fields::Config::DEPART);
 
-    DBSpinEdit1 = spinEdit(GroupBox2, &DataSource, QStringLiteral("INTEREST"), 0, 100, 5, 3);
+    DBSpinEdit1 = spinEdit(GroupBox2, &DataSource, fields::Config::INTEREST, 0, 100, 5, 3);
     DBSpinEdit1->setObjectName(QStringLiteral("DBSpinEdit1"));
     defaults->addWidget(LabelFor(QStringLiteral("П&роцент комиссионных:"), DBSpinEdit1, GroupBox2),
                         3, 0);
@@ -111,7 +112,7 @@ TFormConfig::TFormConfig(QWidget *owner, ds::Dataset *dataset, Gender gender)
     DBEdit2 = new ctl::DBEdit(GroupBox2);
     DBEdit2->setObjectName(QStringLiteral("DBEdit2"));
     DBEdit2->setDataSource(&DataSource);
-    DBEdit2->setDataField(QStringLiteral("PURPOSE"));
+    DBEdit2->setDataField(fields::Config::PURPOSE);
     defaults->addWidget(LabelFor(QStringLiteral("Ос&нование в накладной:"), DBEdit2, GroupBox2), 4,
                         0);
     defaults->addWidget(DBEdit2, 4, 1, 1, 2);
@@ -120,7 +121,7 @@ TFormConfig::TFormConfig(QWidget *owner, ds::Dataset *dataset, Gender gender)
         QStringLiteral("&Текущая дата в перечне находящихся в наличии товаров"), GroupBox2);
     DBCheckBox1->setObjectName(QStringLiteral("DBCheckBox1"));
     DBCheckBox1->setDataSource(&DataSource);
-    DBCheckBox1->setDataField(QStringLiteral("AMOUNTREPTODAY"));
+    DBCheckBox1->setDataField(fields::Config::AMOUNTREPTODAY);
     defaults->addWidget(DBCheckBox1, 5, 0, 1, 3);
     defaults->setColumnStretch(1, 1);
 
@@ -130,7 +131,7 @@ TFormConfig::TFormConfig(QWidget *owner, ds::Dataset *dataset, Gender gender)
     DBComboBox1->setItems(separatorItems());
     DBComboBox1->setMaxVisibleItems(8);
     DBComboBox1->setDataSource(&DataSource);
-    DBComboBox1->setDataField(QStringLiteral("CODEDELIM"));
+    DBComboBox1->setDataField(fields::Config::CODEDELIM);
     top->addWidget(LabelFor(QStringLiteral("Разделитель ме&жду кодами комитента и товара:"),
                             DBComboBox1, GroupBox1),
                    2, 0);
@@ -142,7 +143,7 @@ TFormConfig::TFormConfig(QWidget *owner, ds::Dataset *dataset, Gender gender)
     DBCheckBox2 = new ctl::DBCheckBox(QStringLiteral("&Использовать коды товаров"), GroupBox1);
     DBCheckBox2->setObjectName(QStringLiteral("DBCheckBox2"));
     DBCheckBox2->setDataSource(&DataSource);
-    DBCheckBox2->setDataField(QStringLiteral("USEGOODCODE"));
+    DBCheckBox2->setDataField(fields::Config::USEGOODCODE);
     top->addWidget(DBCheckBox2, 3, 0, 1, 4);
 
     DBRadioGroup1 = new ctl::DBRadioGroup(QStringLiteral(" Новый номер товара "), GroupBox1);
@@ -151,17 +152,17 @@ TFormConfig::TFormConfig(QWidget *owner, ds::Dataset *dataset, Gender gender)
     DBRadioGroup1->setItems({QStringLiteral("Последний"), QStringLiteral("Свободный")});
     DBRadioGroup1->setValues({QStringLiteral("0"), QStringLiteral("1")});
     DBRadioGroup1->setDataSource(&DataSource);
-    DBRadioGroup1->setDataField(QStringLiteral("NUMCALCMETHOD"));
+    DBRadioGroup1->setDataField(fields::Config::NUMCALCMETHOD);
     top->addWidget(DBRadioGroup1, 4, 0, 1, 4);
 
-    DBSpinEdit2 = spinEdit(GroupBox1, &DataSource, QStringLiteral("DISCOUNT"), -10000, 100, 5, 6);
+    DBSpinEdit2 = spinEdit(GroupBox1, &DataSource, fields::Config::DISCOUNT, -10000, 100, 5, 6);
     DBSpinEdit2->setObjectName(QStringLiteral("DBSpinEdit2"));
     top->addWidget(LabelFor(QStringLiteral("&Скидка на все товары:"), DBSpinEdit2, GroupBox1), 5,
                    0);
     top->addWidget(DBSpinEdit2, 5, 1);
     top->addWidget(new QLabel(QStringLiteral("%"), GroupBox1), 5, 2);
 
-    DBSpinEdit3 = spinEdit(GroupBox1, &DataSource, QStringLiteral("ROUND"), -10, 10, 1, 3);
+    DBSpinEdit3 = spinEdit(GroupBox1, &DataSource, fields::Config::ROUND, -10, 10, 1, 3);
     DBSpinEdit3->setObjectName(QStringLiteral("DBSpinEdit3"));
     top->addWidget(LabelFor(QStringLiteral("Округлять цены до:"), DBSpinEdit3, GroupBox1), 6, 0);
     top->addWidget(DBSpinEdit3, 6, 1);

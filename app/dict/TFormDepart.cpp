@@ -1,5 +1,6 @@
 #include "app/dict/TFormDepart.h"
 
+#include "data/Fields.h"
 #include "platform/controls/DBEdit.h"
 #include "platform/dataset/SqlTable.h"
 
@@ -21,7 +22,7 @@ TFormDepart::TFormDepart(QWidget *owner, ds::Dataset *dataset, Gender gender)
     DBEdit1 = new ctl::DBEdit(GroupBox1);
     DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
     DBEdit1->setDataSource(&DataSource);
-    DBEdit1->setDataField(QStringLiteral("NAME"));
+    DBEdit1->setDataField(fields::Depart::NAME);
     DBEdit1->setMinimumWidth(300);
     label->setBuddy(DBEdit1);
     auto *row = new QHBoxLayout;

@@ -15,11 +15,13 @@ class TFormDepart : public TFormDBBlank
 public:
     TFormDepart(QWidget *owner, ds::Dataset *dataset, Gender gender = Gender::Masculine);
 
-    ctl::DBEdit *DBEdit1 = nullptr; // NAME
-
     // The caption's "XXX" becomes "Отдел" over DEPART, "Производитель" otherwise.
     void FormActivate();
 
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    // The parts, named as the window names them (tests find them by those names).
+    ctl::DBEdit *DBEdit1 = nullptr; // NAME
 };

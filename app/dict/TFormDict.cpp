@@ -3,6 +3,7 @@
 #include "app/shell/TMainFormMDI.h"
 #include "data/TDM1.h"
 #include "platform/resources/PictureStrip.h"
+#include "ui/FormKit.h"
 
 #include <QLabel>
 #include <QSplitter>
@@ -13,15 +14,6 @@
 namespace {
 
 const int kTableRole = Qt::UserRole + 1;
-
-QLabel *heading(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Raised);
-    label->setMinimumHeight(20);
-    return label;
-}
 
 QIcon stripIcon(const QString &strip, int index)
 {
@@ -52,7 +44,7 @@ TFormDict::TFormDict(QWidget *owner, TDM1 &dm) : TFormMDI(owner, QStringLiteral(
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->setSpacing(0);
-    Panel3 = heading(QStringLiteral(" Разделы"), left);
+    Panel3 = NewHeading(QStringLiteral(" Разделы"), left);
     Panel3->setObjectName(QStringLiteral("Panel3"));
     TreeView1 = new QTreeWidget(left);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
@@ -66,7 +58,7 @@ TFormDict::TFormDict(QWidget *owner, TDM1 &dm) : TFormMDI(owner, QStringLiteral(
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->setSpacing(0);
-    Panel4 = heading(QString(), right);
+    Panel4 = NewHeading(QString(), right);
     Panel4->setObjectName(QStringLiteral("Panel4"));
     DBGrid1->setParent(right);
     rightLayout->addWidget(Panel4);

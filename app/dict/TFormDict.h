@@ -20,11 +20,6 @@ class TFormDict : public TFormMDI
 public:
     TFormDict(QWidget *owner, TDM1 &dm);
 
-    QSplitter *Splitter1 = nullptr;
-    QLabel *Panel3 = nullptr; // " Разделы"
-    QTreeWidget *TreeView1 = nullptr;
-    QLabel *Panel4 = nullptr; // the chosen table's name
-
     // The tree's nodes in their order and the table each stands for.
     QTreeWidgetItem *node(int index) const;
     ds::Dataset *nodeTable(int index) const;
@@ -35,5 +30,11 @@ public:
     void TreeView1Change(QTreeWidgetItem *item);
 
 private:
+    // The parts, named as the window names them (tests find them by those names).
+    QSplitter *Splitter1 = nullptr;
+    QLabel *Panel3 = nullptr; // " Разделы"
+    QTreeWidget *TreeView1 = nullptr;
+    QLabel *Panel4 = nullptr; // the chosen table's name
+
     QList<ds::Dataset *> m_tables;
 };

@@ -1,5 +1,6 @@
 #include "app/dict/TFormMeasure.h"
 
+#include "data/Fields.h"
 #include "platform/controls/DBEdit.h"
 
 #include <QGroupBox>
@@ -14,7 +15,7 @@ TFormMeasure::TFormMeasure(QWidget *owner, ds::Dataset *dataset, Gender gender)
     DBEdit1 = new ctl::DBEdit(GroupBox1);
     DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
     DBEdit1->setDataSource(&DataSource);
-    DBEdit1->setDataField(QStringLiteral("NAME"));
+    DBEdit1->setDataField(fields::Measure::NAME);
     // The field is a string of 10; the edit holds no more whatever the field says.
     DBEdit1->setMaxLength(10);
     label->setBuddy(DBEdit1);

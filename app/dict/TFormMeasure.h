@@ -14,5 +14,7 @@ class TFormMeasure : public TFormDBBlank
 public:
     TFormMeasure(QWidget *owner, ds::Dataset *dataset, Gender gender = Gender::Feminine);
 
+private:
+    // The parts, named as the window names them (tests find them by those names).
     ctl::DBEdit *DBEdit1 = nullptr; // NAME, at most 10 characters
 };

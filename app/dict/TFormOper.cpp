@@ -1,5 +1,6 @@
 #include "app/dict/TFormOper.h"
 
+#include "data/Fields.h"
 #include "platform/controls/DBComboBox.h"
 #include "platform/controls/DBEdit.h"
 #include "platform/controls/DBRadioGroup.h"
@@ -29,13 +30,13 @@ TFormOper::TFormOper(QWidget *owner, ds::Dataset *dataset, Gender gender)
         {QStringLiteral("&Поступление товара"), QStringLiteral("&Убытие товара")});
     DBRadioGroup1->setValues({QStringLiteral("1"), kRemoval});
     DBRadioGroup1->setDataSource(&DataSource);
-    DBRadioGroup1->setDataField(QStringLiteral("TYPE"));
+    DBRadioGroup1->setDataField(fields::Operation::TYPE);
 
     auto *nameLabel = new QLabel(QStringLiteral("&Наименование:"), GroupBox1);
     DBEdit1 = new ctl::DBEdit(GroupBox1);
     DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
     DBEdit1->setDataSource(&DataSource);
-    DBEdit1->setDataField(QStringLiteral("NAME"));
+    DBEdit1->setDataField(fields::Operation::NAME);
     nameLabel->setBuddy(DBEdit1);
 
     DBComboBox1 = new ctl::DBComboBox(GroupBox1);
@@ -43,7 +44,7 @@ TFormOper::TFormOper(QWidget *owner, ds::Dataset *dataset, Gender gender)
     DBComboBox1->setItems({QStringLiteral("Продажа товара"), QStringLiteral("Возврат товара")});
     DBComboBox1->setValues({QStringLiteral("S"), QStringLiteral("R")});
     DBComboBox1->setDataSource(&DataSource);
-    DBComboBox1->setDataField(QStringLiteral("DECREASE"));
+    DBComboBox1->setDataField(fields::Operation::DECREASE);
 
     DBNULLSpeedButton1 = new TDBNULLSpeedButton(GroupBox1);
     DBNULLSpeedButton1->setObjectName(QStringLiteral("DBNULLSpeedButton1"));
@@ -51,7 +52,7 @@ TFormOper::TFormOper(QWidget *owner, ds::Dataset *dataset, Gender gender)
     DBNULLSpeedButton1->setToolTip(QStringLiteral("Очистить"));
     DBNULLSpeedButton1->setStatusTip(QStringLiteral("Очистить поле"));
     DBNULLSpeedButton1->setDataSource(&DataSource);
-    DBNULLSpeedButton1->setDataField(QStringLiteral("DECREASE"));
+    DBNULLSpeedButton1->setDataField(fields::Operation::DECREASE);
     DBNULLSpeedButton1->setControlFocused(DBComboBox1);
     // A receipt operation has no sale/return code to clear.
     DBNULLSpeedButton1->setOnActiveChanged(
@@ -85,7 +86,7 @@ void TFormOper::DBRadioGroup1Change()
         ds::Dataset *data = dataset();
         if (data && data->isEditing()) {
             ctl::InputErrors::guard(this, [data] {
-                if (ds::Field *f = data->findField(QStringLiteral("DECREASE")))
+                if (ds::Field *f = data->findField(fields::Operation::DECREASE))
                     f->clear();
             });
         }

@@ -19,16 +19,17 @@ class TFormOper : public TFormDBBlank
 public:
     TFormOper(QWidget *owner, ds::Dataset *dataset, Gender gender = Gender::Feminine);
 
-    ctl::DBRadioGroup *DBRadioGroup1 = nullptr; // TYPE
-    ctl::DBEdit *DBEdit1 = nullptr;             // NAME
-    ctl::DBComboBox *DBComboBox1 = nullptr;     // DECREASE
-    TDBNULLSpeedButton *DBNULLSpeedButton1 = nullptr;
-
     // The type changed: a changed type drops the sale/return code; the list is enabled for
     // a removal only.
     void DBRadioGroup1Change();
 
 private:
+    // The parts, named as the window names them (tests find them by those names).
+    ctl::DBRadioGroup *DBRadioGroup1 = nullptr; // TYPE
+    ctl::DBEdit *DBEdit1 = nullptr;             // NAME
+    ctl::DBComboBox *DBComboBox1 = nullptr;     // DECREASE
+    TDBNULLSpeedButton *DBNULLSpeedButton1 = nullptr;
+
     bool isRemoval() const;
     void updateDecreaseEnabled();
 

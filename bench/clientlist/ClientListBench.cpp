@@ -7,6 +7,8 @@
 #include "platform/dataset/Field.h"
 #include "platform/sql/Statement.h"
 
+#include "tests/fixtures/FormPart.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <algorithm>
@@ -95,6 +97,8 @@ std::vector<Timing> ClientListBench::run()
         window->show();
         dm.ClientAfterScroll();
         settle(*window);
+        const TrDBGrid *goodsGrid = FormPart<TrDBGrid>(*window, "DBGrid3");
+        const ctl::DBText *stock = FormPart<ctl::DBText>(*window, "DBTextAmount");
         for (int r = 0; r < m_options.switches; ++r) {
             const Consignor &c = m_consignors[r % m_consignors.size()];
             if (!dm.Client.locate(QStringLiteral("ID"), c.previous))
@@ -108,12 +112,11 @@ std::vector<Timing> ClientListBench::run()
             if (dm.Good.value(QStringLiteral("CLIENT")).toInt() != c.id)
                 throw std::runtime_error("the switch did not reach the consignor");
             // The grid's visible rows are read and the current good's figures are shown.
-            visibleRows = window->DBGrid3->viewport()->height() /
-                          qMax(1, window->DBGrid3->defaultRowHeight());
+            visibleRows = goodsGrid->viewport()->height() / qMax(1, goodsGrid->defaultRowHeight());
             rowsRead = dm.Good.bufferCount();
             if (rowsRead < qMin(visibleRows, c.goods))
                 throw std::runtime_error("the goods grid did not read its visible rows");
-            if (window->figure(QStringLiteral("Amount"))->text().isEmpty())
+            if (stock->text().isEmpty())
                 throw std::runtime_error("the current good shows no stock");
         }
         window->close();

@@ -267,6 +267,14 @@ Figure DataModuleBench::enterSale()
     if (!dm->Client.locate(QStringLiteral("ID"), c.id))
         throw std::runtime_error("consignor not found");
     const int lastBefore = lastMovement();
+    // The server refuses a sale beyond the stock: the consignor's first good with enough of it
+    // for every repetition, sold from the department it came into.
+    while (!dm->Good.eof() &&
+           dm->Good.fieldByName(QStringLiteral("Amount"))->asFloat() < m_options.repetitions)
+        dm->Good.next();
+    if (dm->Good.eof())
+        throw std::runtime_error("the consignor has no good in stock for every sale");
+    const QVariant depart = dm->Good.value(QStringLiteral("FirstDepart"));
     QList<QStringList> scripts;
     int goodsRead = 0;
     for (int r = 0; r < m_options.repetitions; ++r) {
@@ -276,6 +284,7 @@ Figure DataModuleBench::enterSale()
         t.start();
         dm->MoveKind = MovementKind::Sale;
         dm->Moving.insert();
+        dm->Moving.fieldByName(QStringLiteral("DEPART"))->setValue(depart);
         dm->Moving.fieldByName(QStringLiteral("AMOUNT"))->setValue(1);
         dm->Moving.fieldByName(QStringLiteral("PRICE"))->setValue(price);
         dm->Moving.post();

@@ -11,6 +11,8 @@
 #include "platform/sql/ConnectParams.h"
 #include "platform/sql/Database.h"
 
+#include "tests/fixtures/FormPart.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -128,17 +130,19 @@ int main(int argc, char *argv[])
         ds::SetTableFilter(dm.Operation, QStringLiteral("DECREASE='S'"));
         dialog->show();
         QApplication::processEvents();
+        // The series keeps its one dialog, and so its code edit, from one sale to the next.
+        QLineEdit *code = FormPart<QLineEdit>(*dialog, "Code");
 
         std::vector<double> times;
         int failed = 0;
         for (int i = 0; i < codes.size(); ++i) {
             const int before = dialog->saved();
-            dialog->Code->selectAll();
+            code->selectAll();
             for (const QChar c : codes[i])
-                press(dialog->Code, c.unicode(), QString(c));
+                press(code, c.unicode(), QString(c));
             QElapsedTimer t;
             t.start();
-            press(dialog->Code, Qt::Key_Return);
+            press(code, Qt::Key_Return);
             const double ms = double(t.nsecsElapsed()) / 1e6;
             if (dialog->saved() != before + 1) {
                 ++failed;

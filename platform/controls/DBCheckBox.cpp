@@ -30,37 +30,16 @@ bool matches(const QString &value, const QString &list)
 DBCheckBox::DBCheckBox(QWidget *parent) : DBCheckBox(QString(), parent) {}
 
 DBCheckBox::DBCheckBox(const QString &text, QWidget *parent)
-    : QCheckBox(text, parent), m_link(std::make_unique<FieldDataLink>(this))
+    : QCheckBox(text, parent), FieldBinding(this)
 {
-    m_link->onDataChange.add([this] { refresh(); });
+    dataLink()->onDataChange.add([this] { refresh(); });
 }
 
 DBCheckBox::~DBCheckBox() = default;
 
-ds::DataSource *DBCheckBox::dataSource() const
+void DBCheckBox::dataSourceChanged()
 {
-    return m_link->dataSource();
-}
-
-void DBCheckBox::setDataSource(ds::DataSource *source)
-{
-    m_link->setDataSource(source);
     refresh();
-}
-
-QString DBCheckBox::dataField() const
-{
-    return m_link->fieldName();
-}
-
-void DBCheckBox::setDataField(const QString &name)
-{
-    m_link->setFieldName(name);
-}
-
-ds::Field *DBCheckBox::field() const
-{
-    return m_link->field();
 }
 
 void DBCheckBox::setValueChecked(const QString &values)
@@ -88,7 +67,7 @@ void DBCheckBox::refresh()
 void DBCheckBox::nextCheckState()
 {
     bool allowed = false;
-    InputErrors::guard(this, [&] { allowed = field() && !m_readOnly && m_link->edit(); });
+    InputErrors::guard(this, [&] { allowed = field() && !m_readOnly && dataLink()->edit(); });
     ds::Field *f = field();
     if (!allowed || !f) {
         QApplication::beep();

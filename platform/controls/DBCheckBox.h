@@ -5,6 +5,8 @@
 // starting editing; while the field cannot be changed the box does not change. A boolean
 // field takes true and false.
 
+#include "platform/controls/FieldBinding.h"
+
 #include <QCheckBox>
 #include <memory>
 
@@ -15,22 +17,13 @@ class Field;
 
 namespace ctl {
 
-class FieldDataLink;
-
-class DBCheckBox : public QCheckBox
+class DBCheckBox : public QCheckBox, public FieldBinding
 {
     Q_OBJECT
 public:
     explicit DBCheckBox(QWidget *parent = nullptr);
     explicit DBCheckBox(const QString &text, QWidget *parent = nullptr);
     ~DBCheckBox() override;
-
-    ds::DataSource *dataSource() const;
-    void setDataSource(ds::DataSource *source);
-    QString dataField() const;
-    void setDataField(const QString &name);
-    ds::Field *field() const;
-    FieldDataLink *dataLink() const { return m_link.get(); }
 
     QString valueChecked() const { return m_checked; }
     void setValueChecked(const QString &values);
@@ -43,9 +36,9 @@ protected:
     void nextCheckState() override;
 
 private:
+    void dataSourceChanged() override;
     void refresh();
 
-    std::unique_ptr<FieldDataLink> m_link;
     QString m_checked = QStringLiteral("1");
     QString m_unchecked = QStringLiteral("0");
     bool m_readOnly = false;

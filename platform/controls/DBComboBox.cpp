@@ -11,41 +11,19 @@
 
 namespace ctl {
 
-DBComboBox::DBComboBox(QWidget *parent)
-    : QComboBox(parent), m_link(std::make_unique<FieldDataLink>(this))
+DBComboBox::DBComboBox(QWidget *parent) : QComboBox(parent), FieldBinding(this)
 {
     setFocusPolicy(Qt::StrongFocus);
     setMaxVisibleItems(8);
-    m_link->onDataChange.add([this] { refresh(); });
+    dataLink()->onDataChange.add([this] { refresh(); });
     connect(this, qOverload<int>(&QComboBox::activated), this, &DBComboBox::choose);
 }
 
 DBComboBox::~DBComboBox() = default;
 
-ds::DataSource *DBComboBox::dataSource() const
+void DBComboBox::dataSourceChanged()
 {
-    return m_link->dataSource();
-}
-
-void DBComboBox::setDataSource(ds::DataSource *source)
-{
-    m_link->setDataSource(source);
     refresh();
-}
-
-QString DBComboBox::dataField() const
-{
-    return m_link->fieldName();
-}
-
-void DBComboBox::setDataField(const QString &name)
-{
-    m_link->setFieldName(name);
-}
-
-ds::Field *DBComboBox::field() const
-{
-    return m_link->field();
 }
 
 void DBComboBox::setItems(const QStringList &items)
@@ -57,7 +35,7 @@ void DBComboBox::setItems(const QStringList &items)
         clear();
         addItems(items);
     }
-    if (m_link->dataSource())
+    if (dataLink()->dataSource())
         refresh();
     else
         show(keep);
@@ -85,7 +63,7 @@ bool DBComboBox::inputAllowed() const
 {
     if (m_readOnly || !isEnabled())
         return false;
-    return !m_link->dataSource() || m_link->canEdit();
+    return !dataLink()->dataSource() || dataLink()->canEdit();
 }
 
 void DBComboBox::show(int index)
@@ -104,7 +82,7 @@ void DBComboBox::show(int index)
 
 void DBComboBox::refresh()
 {
-    if (!m_link->dataSource()) {
+    if (!dataLink()->dataSource()) {
         show(currentIndex());
         return;
     }
@@ -121,7 +99,7 @@ void DBComboBox::refresh()
 
 void DBComboBox::choose(int index)
 {
-    if (!m_link->dataSource()) {
+    if (!dataLink()->dataSource()) {
         if (m_readOnly)
             show(m_shown);
         else
@@ -129,7 +107,7 @@ void DBComboBox::choose(int index)
         return;
     }
     bool allowed = false;
-    InputErrors::guard(this, [&] { allowed = inputAllowed() && m_link->edit(); });
+    InputErrors::guard(this, [&] { allowed = inputAllowed() && dataLink()->edit(); });
     ds::Field *f = field();
     if (!allowed || !f) {
         QApplication::beep();
@@ -142,7 +120,7 @@ void DBComboBox::choose(int index)
 
 void DBComboBox::setItemIndex(int index)
 {
-    if (!m_link->dataSource()) {
+    if (!dataLink()->dataSource()) {
         show(index);
         return;
     }

@@ -6,6 +6,8 @@
 // starting editing; while the field cannot be changed the choice stays and the list does not
 // open. Without a data source it is a plain list with an item index.
 
+#include "platform/controls/FieldBinding.h"
+
 #include <QComboBox>
 #include <QStringList>
 #include <memory>
@@ -17,21 +19,12 @@ class Field;
 
 namespace ctl {
 
-class FieldDataLink;
-
-class DBComboBox : public QComboBox
+class DBComboBox : public QComboBox, public FieldBinding
 {
     Q_OBJECT
 public:
     explicit DBComboBox(QWidget *parent = nullptr);
     ~DBComboBox() override;
-
-    ds::DataSource *dataSource() const;
-    void setDataSource(ds::DataSource *source);
-    QString dataField() const;
-    void setDataField(const QString &name);
-    ds::Field *field() const;
-    FieldDataLink *dataLink() const { return m_link.get(); }
 
     QStringList items() const { return m_items; }
     void setItems(const QStringList &items);
@@ -58,12 +51,12 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
+    void dataSourceChanged() override;
     bool inputAllowed() const;
     void refresh();
     void show(int index);
     void choose(int index);
 
-    std::unique_ptr<FieldDataLink> m_link;
     QStringList m_items;
     QStringList m_values;
     bool m_readOnly = false;

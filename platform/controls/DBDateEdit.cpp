@@ -7,10 +7,9 @@
 
 namespace ctl {
 
-DBDateEdit::DBDateEdit(QWidget *parent)
-    : DateEdit(parent), m_link(std::make_unique<FieldDataLink>())
+DBDateEdit::DBDateEdit(QWidget *parent) : DateEdit(parent), FieldBinding(nullptr)
 {
-    attachLink(m_link.get(), [this] {
+    attachLink(dataLink(), [this] {
         refreshText();
         noteDate();
     });
@@ -19,32 +18,11 @@ DBDateEdit::DBDateEdit(QWidget *parent)
 
 DBDateEdit::~DBDateEdit() = default;
 
-ds::DataSource *DBDateEdit::dataSource() const
+void DBDateEdit::dataSourceChanged()
 {
-    return m_link->dataSource();
-}
-
-void DBDateEdit::setDataSource(ds::DataSource *source)
-{
-    m_link->setDataSource(source);
     updateInputState();
     refreshText();
     noteDate();
-}
-
-QString DBDateEdit::dataField() const
-{
-    return m_link->fieldName();
-}
-
-void DBDateEdit::setDataField(const QString &name)
-{
-    m_link->setFieldName(name);
-}
-
-ds::Field *DBDateEdit::field() const
-{
-    return m_link->field();
 }
 
 QDate DBDateEdit::storedDate() const
@@ -61,12 +39,12 @@ void DBDateEdit::storeDate(const QDate &date)
 
 bool DBDateEdit::inputAllowed() const
 {
-    return DateEdit::inputAllowed() && m_link->canEdit();
+    return DateEdit::inputAllowed() && dataLink()->canEdit();
 }
 
 bool DBDateEdit::beginInput()
 {
-    return m_link->edit();
+    return dataLink()->edit();
 }
 
 } // namespace ctl

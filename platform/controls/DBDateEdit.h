@@ -3,6 +3,7 @@
 // binding): an empty edit makes the field null; a chosen day is written at once.
 
 #include "platform/controls/DateEdit.h"
+#include "platform/controls/FieldBinding.h"
 
 #include <memory>
 
@@ -13,21 +14,12 @@ class Field;
 
 namespace ctl {
 
-class FieldDataLink;
-
-class DBDateEdit : public DateEdit
+class DBDateEdit : public DateEdit, public FieldBinding
 {
     Q_OBJECT
 public:
     explicit DBDateEdit(QWidget *parent = nullptr);
     ~DBDateEdit() override;
-
-    ds::DataSource *dataSource() const;
-    void setDataSource(ds::DataSource *source);
-    QString dataField() const;
-    void setDataField(const QString &name);
-    ds::Field *field() const;
-    FieldDataLink *dataLink() const { return m_link.get(); }
 
 protected:
     QDate storedDate() const override;
@@ -36,7 +28,7 @@ protected:
     bool beginInput() override;
 
 private:
-    std::unique_ptr<FieldDataLink> m_link;
+    void dataSourceChanged() override;
 };
 
 } // namespace ctl

@@ -8,39 +8,18 @@
 
 namespace ctl {
 
-DBEdit::DBEdit(QWidget *parent) : InputEdit(parent), m_link(std::make_unique<FieldDataLink>())
+DBEdit::DBEdit(QWidget *parent) : InputEdit(parent), FieldBinding(nullptr)
 {
-    attachLink(m_link.get(), {}, [this] { fieldChanged(); });
+    attachLink(dataLink(), {}, [this] { fieldChanged(); });
     updateInputState();
 }
 
 DBEdit::~DBEdit() = default;
 
-ds::DataSource *DBEdit::dataSource() const
+void DBEdit::dataSourceChanged()
 {
-    return m_link->dataSource();
-}
-
-void DBEdit::setDataSource(ds::DataSource *source)
-{
-    m_link->setDataSource(source);
     fieldChanged();
     refreshText();
-}
-
-QString DBEdit::dataField() const
-{
-    return m_link->fieldName();
-}
-
-void DBEdit::setDataField(const QString &name)
-{
-    m_link->setFieldName(name);
-}
-
-ds::Field *DBEdit::field() const
-{
-    return m_link->field();
 }
 
 void DBEdit::fieldChanged()
@@ -82,12 +61,12 @@ void DBEdit::takeInput(const QString &text)
 
 bool DBEdit::inputAllowed() const
 {
-    return InputEdit::inputAllowed() && m_link->canEdit();
+    return InputEdit::inputAllowed() && dataLink()->canEdit();
 }
 
 bool DBEdit::beginInput()
 {
-    return m_link->edit();
+    return dataLink()->edit();
 }
 
 } // namespace ctl

@@ -9,6 +9,7 @@
 // Edits that rework a name or code before it is stored (trimming, capitals) override
 // adjustInput, which sees the typed text each time it is taken.
 
+#include "platform/controls/FieldBinding.h"
 #include "platform/controls/InputEdit.h"
 
 #include <memory>
@@ -20,22 +21,12 @@ class Field;
 
 namespace ctl {
 
-class FieldDataLink;
-
-class DBEdit : public InputEdit
+class DBEdit : public InputEdit, public FieldBinding
 {
     Q_OBJECT
 public:
     explicit DBEdit(QWidget *parent = nullptr);
     ~DBEdit() override;
-
-    ds::DataSource *dataSource() const;
-    void setDataSource(ds::DataSource *source);
-    QString dataField() const;
-    void setDataField(const QString &name);
-    // The bound field, nullptr while the data source is inactive or has no such field.
-    ds::Field *field() const;
-    FieldDataLink *dataLink() const { return m_link.get(); }
 
 protected:
     QString valueText(bool forEditing) const override;
@@ -45,9 +36,8 @@ protected:
     bool beginInput() override;
 
 private:
+    void dataSourceChanged() override;
     void fieldChanged();
-
-    std::unique_ptr<FieldDataLink> m_link;
 };
 
 } // namespace ctl

@@ -45,8 +45,7 @@ private:
 };
 
 DBLookupCombo::DBLookupCombo(QWidget *parent)
-    : QComboBox(parent), m_link(std::make_unique<FieldDataLink>(this)),
-      m_listLink(std::make_unique<LookupListLink>(this))
+    : QComboBox(parent), FieldBinding(this), m_listLink(std::make_unique<LookupListLink>(this))
 {
     m_model = new QStandardItemModel(this);
     setModel(m_model);
@@ -54,8 +53,8 @@ DBLookupCombo::DBLookupCombo(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     m_listSource = new ds::DataSource(this);
     m_listLink->setDataSource(m_listSource);
-    m_link->onDataChange.add([this] { showKey(); });
-    m_link->onActiveChange.add([this] { bindingChanged(); });
+    dataLink()->onDataChange.add([this] { showKey(); });
+    dataLink()->onActiveChange.add([this] { bindingChanged(); });
     connect(this, qOverload<int>(&QComboBox::activated), this, &DBLookupCombo::choose);
 }
 
@@ -65,30 +64,9 @@ DBLookupCombo::~DBLookupCombo()
     m_listLink->setDataSource(nullptr);
 }
 
-ds::DataSource *DBLookupCombo::dataSource() const
+void DBLookupCombo::dataSourceChanged()
 {
-    return m_link->dataSource();
-}
-
-void DBLookupCombo::setDataSource(ds::DataSource *source)
-{
-    m_link->setDataSource(source);
     bindingChanged();
-}
-
-QString DBLookupCombo::dataField() const
-{
-    return m_link->fieldName();
-}
-
-void DBLookupCombo::setDataField(const QString &name)
-{
-    m_link->setFieldName(name);
-}
-
-ds::Field *DBLookupCombo::field() const
-{
-    return m_link->field();
 }
 
 ds::Dataset *DBLookupCombo::listDataset() const
@@ -199,14 +177,14 @@ bool DBLookupCombo::inputAllowed() const
 {
     if (m_readOnly || !isEnabled())
         return false;
-    if (!m_link->dataSource())
+    if (!dataLink()->dataSource())
         return true;
-    return targetField() && m_link->canEdit();
+    return targetField() && dataLink()->canEdit();
 }
 
 QVariant DBLookupCombo::keyValue() const
 {
-    if (!m_link->dataSource())
+    if (!dataLink()->dataSource())
         return m_key;
     ds::Field *t = targetField();
     return t ? t->value() : QVariant();
@@ -214,7 +192,7 @@ QVariant DBLookupCombo::keyValue() const
 
 void DBLookupCombo::setKeyValue(const QVariant &key)
 {
-    if (!m_link->dataSource()) {
+    if (!dataLink()->dataSource()) {
         m_key = key;
         showKey();
         return;
@@ -397,7 +375,7 @@ QString DBLookupCombo::shownText() const
 void DBLookupCombo::choose(int row)
 {
     const QVariant key = listKey(row);
-    if (!m_link->dataSource()) {
+    if (!dataLink()->dataSource()) {
         if (m_readOnly) {
             showKey();
             return;
@@ -408,7 +386,7 @@ void DBLookupCombo::choose(int row)
         return;
     }
     bool allowed = false;
-    InputErrors::guard(this, [&] { allowed = inputAllowed() && m_link->edit(); });
+    InputErrors::guard(this, [&] { allowed = inputAllowed() && dataLink()->edit(); });
     ds::Field *target = targetField();
     if (!allowed || !target) {
         QApplication::beep();

@@ -10,6 +10,8 @@
 // Alt+Down or Space drop the list down. A choice is written at once after starting editing;
 // while the field cannot be changed the choice stays and the list does not open.
 
+#include "platform/controls/FieldBinding.h"
+
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -26,22 +28,14 @@ class Field;
 
 namespace ctl {
 
-class FieldDataLink;
 class LookupListLink;
 
-class DBLookupCombo : public QComboBox
+class DBLookupCombo : public QComboBox, public FieldBinding
 {
     Q_OBJECT
 public:
     explicit DBLookupCombo(QWidget *parent = nullptr);
     ~DBLookupCombo() override;
-
-    ds::DataSource *dataSource() const;
-    void setDataSource(ds::DataSource *source);
-    QString dataField() const;
-    void setDataField(const QString &name);
-    ds::Field *field() const;
-    FieldDataLink *dataLink() const { return m_link.get(); }
 
     // The dataset whose rows are listed: the one given, else the bound lookup field's.
     ds::Dataset *listDataset() const;
@@ -86,6 +80,7 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
+    void dataSourceChanged() override;
     friend class LookupListLink;
     bool inputAllowed() const;
     ds::Field *targetField() const;
@@ -102,7 +97,6 @@ private:
     void choose(int row);
     bool typeAhead(const QString &text);
 
-    std::unique_ptr<FieldDataLink> m_link;
     std::unique_ptr<LookupListLink> m_listLink;
     ds::DataSource *m_listSource = nullptr; // our own, over the list dataset
     QPointer<ds::Dataset> m_listDataset;

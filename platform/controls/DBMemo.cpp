@@ -12,46 +12,25 @@
 
 namespace ctl {
 
-DBMemo::DBMemo(QWidget *parent) : QPlainTextEdit(parent), m_link(std::make_unique<FieldDataLink>())
+DBMemo::DBMemo(QWidget *parent) : QPlainTextEdit(parent), FieldBinding(nullptr)
 {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setTabChangesFocus(true);
-    m_link->setControl(this);
-    m_link->onDataChange.add([this] { refreshText(); });
-    m_link->onEditingChange.add([this] { updateInputState(); });
-    m_link->onActiveChange.add([this] { fieldChanged(); });
-    m_link->onUpdateData.add([this] { take(); });
+    dataLink()->setControl(this);
+    dataLink()->onDataChange.add([this] { refreshText(); });
+    dataLink()->onEditingChange.add([this] { updateInputState(); });
+    dataLink()->onActiveChange.add([this] { fieldChanged(); });
+    dataLink()->onUpdateData.add([this] { take(); });
     connect(document(), &QTextDocument::contentsChanged, this, &DBMemo::onContentsChanged);
     updateInputState();
 }
 
 DBMemo::~DBMemo() = default;
 
-ds::DataSource *DBMemo::dataSource() const
+void DBMemo::dataSourceChanged()
 {
-    return m_link->dataSource();
-}
-
-void DBMemo::setDataSource(ds::DataSource *source)
-{
-    m_link->setDataSource(source);
     fieldChanged();
     refreshText();
-}
-
-QString DBMemo::dataField() const
-{
-    return m_link->fieldName();
-}
-
-void DBMemo::setDataField(const QString &name)
-{
-    m_link->setFieldName(name);
-}
-
-ds::Field *DBMemo::field() const
-{
-    return m_link->field();
 }
 
 void DBMemo::setReadOnly(bool readOnly)
@@ -67,7 +46,7 @@ void DBMemo::setMaxLength(int length)
 
 bool DBMemo::inputAllowed() const
 {
-    return !m_readOnly && m_link->canEdit();
+    return !m_readOnly && dataLink()->canEdit();
 }
 
 void DBMemo::updateInputState()
@@ -120,7 +99,7 @@ void DBMemo::onContentsChanged()
         const int cursor = textCursor().position();
         bool ok = false;
         m_showing = true;
-        InputErrors::guard(this, [&] { ok = inputAllowed() && m_link->edit(); });
+        InputErrors::guard(this, [&] { ok = inputAllowed() && dataLink()->edit(); });
         m_showing = false;
         if (!ok) {
             refreshText();

@@ -4,6 +4,8 @@
 // keeps a string field's size, and is read-only while the field cannot be changed. Enter
 // starts a new line; Tab moves to the next control.
 
+#include "platform/controls/FieldBinding.h"
+
 #include <QPlainTextEdit>
 #include <memory>
 
@@ -14,21 +16,12 @@ class Field;
 
 namespace ctl {
 
-class FieldDataLink;
-
-class DBMemo : public QPlainTextEdit
+class DBMemo : public QPlainTextEdit, public FieldBinding
 {
     Q_OBJECT
 public:
     explicit DBMemo(QWidget *parent = nullptr);
     ~DBMemo() override;
-
-    ds::DataSource *dataSource() const;
-    void setDataSource(ds::DataSource *source);
-    QString dataField() const;
-    void setDataField(const QString &name);
-    ds::Field *field() const;
-    FieldDataLink *dataLink() const { return m_link.get(); }
 
     // Read-only by the memo's own choice (hides QPlainTextEdit::setReadOnly).
     void setReadOnly(bool readOnly);
@@ -50,13 +43,13 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    void dataSourceChanged() override;
     void onContentsChanged();
     void updateInputState();
     void fieldChanged();
     void take();
     bool inputAllowed() const;
 
-    std::unique_ptr<FieldDataLink> m_link;
     bool m_modified = false;
     bool m_readOnly = false;
     bool m_showing = false;

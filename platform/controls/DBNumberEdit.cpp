@@ -19,12 +19,11 @@ bool isWholeNumber(ds::FieldType type)
 
 } // namespace
 
-DBNumberEdit::DBNumberEdit(QWidget *parent)
-    : NumberEdit(parent), m_link(std::make_unique<FieldDataLink>())
+DBNumberEdit::DBNumberEdit(QWidget *parent) : NumberEdit(parent), FieldBinding(nullptr)
 {
     setZeroEmpty(false);
     attachLink(
-        m_link.get(),
+        dataLink(),
         [this] {
             refreshText();
             noteValue();
@@ -35,32 +34,11 @@ DBNumberEdit::DBNumberEdit(QWidget *parent)
 
 DBNumberEdit::~DBNumberEdit() = default;
 
-ds::DataSource *DBNumberEdit::dataSource() const
+void DBNumberEdit::dataSourceChanged()
 {
-    return m_link->dataSource();
-}
-
-void DBNumberEdit::setDataSource(ds::DataSource *source)
-{
-    m_link->setDataSource(source);
     fieldChanged();
     refreshText();
     noteValue();
-}
-
-QString DBNumberEdit::dataField() const
-{
-    return m_link->fieldName();
-}
-
-void DBNumberEdit::setDataField(const QString &name)
-{
-    m_link->setFieldName(name);
-}
-
-ds::Field *DBNumberEdit::field() const
-{
-    return m_link->field();
 }
 
 void DBNumberEdit::fieldChanged()
@@ -109,12 +87,12 @@ QString DBNumberEdit::displayTextOf(std::optional<double> value) const
 
 bool DBNumberEdit::inputAllowed() const
 {
-    return NumberEdit::inputAllowed() && m_link->canEdit();
+    return NumberEdit::inputAllowed() && dataLink()->canEdit();
 }
 
 bool DBNumberEdit::beginInput()
 {
-    return m_link->edit();
+    return dataLink()->edit();
 }
 
 } // namespace ctl

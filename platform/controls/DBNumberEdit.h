@@ -5,6 +5,7 @@
 // empty edit. Over a whole-number field no decimals can be typed. 0 shows as 0 unless
 // zeroEmpty is switched on. setValue writes the field (the dataset must be editing).
 
+#include "platform/controls/FieldBinding.h"
 #include "platform/controls/NumberEdit.h"
 
 #include <memory>
@@ -16,21 +17,12 @@ class Field;
 
 namespace ctl {
 
-class FieldDataLink;
-
-class DBNumberEdit : public NumberEdit
+class DBNumberEdit : public NumberEdit, public FieldBinding
 {
     Q_OBJECT
 public:
     explicit DBNumberEdit(QWidget *parent = nullptr);
     ~DBNumberEdit() override;
-
-    ds::DataSource *dataSource() const;
-    void setDataSource(ds::DataSource *source);
-    QString dataField() const;
-    void setDataField(const QString &name);
-    ds::Field *field() const;
-    FieldDataLink *dataLink() const { return m_link.get(); }
 
 protected:
     std::optional<double> storedValue() const override;
@@ -41,9 +33,8 @@ protected:
     bool beginInput() override;
 
 private:
+    void dataSourceChanged() override;
     void fieldChanged();
-
-    std::unique_ptr<FieldDataLink> m_link;
 };
 
 } // namespace ctl

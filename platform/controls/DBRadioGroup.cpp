@@ -36,40 +36,19 @@ private:
 DBRadioGroup::DBRadioGroup(QWidget *parent) : DBRadioGroup(QString(), parent) {}
 
 DBRadioGroup::DBRadioGroup(const QString &title, QWidget *parent)
-    : QGroupBox(title, parent), m_link(std::make_unique<FieldDataLink>(this))
+    : QGroupBox(title, parent), FieldBinding(this)
 {
     m_group = new QButtonGroup(this);
     m_group->setExclusive(true);
     m_layout = new QGridLayout(this);
-    m_link->onDataChange.add([this] { refresh(); });
+    dataLink()->onDataChange.add([this] { refresh(); });
 }
 
 DBRadioGroup::~DBRadioGroup() = default;
 
-ds::DataSource *DBRadioGroup::dataSource() const
+void DBRadioGroup::dataSourceChanged()
 {
-    return m_link->dataSource();
-}
-
-void DBRadioGroup::setDataSource(ds::DataSource *source)
-{
-    m_link->setDataSource(source);
     refresh();
-}
-
-QString DBRadioGroup::dataField() const
-{
-    return m_link->fieldName();
-}
-
-void DBRadioGroup::setDataField(const QString &name)
-{
-    m_link->setFieldName(name);
-}
-
-ds::Field *DBRadioGroup::field() const
-{
-    return m_link->field();
 }
 
 void DBRadioGroup::setItems(const QStringList &items)
@@ -112,7 +91,7 @@ void DBRadioGroup::rebuild()
         m_buttons << b;
     }
     m_index = -1;
-    if (m_link->dataSource())
+    if (dataLink()->dataSource())
         refresh();
     else
         show(keep);
@@ -154,7 +133,7 @@ void DBRadioGroup::show(int index)
 
 void DBRadioGroup::refresh()
 {
-    if (!m_link->dataSource()) {
+    if (!dataLink()->dataSource()) {
         show(m_index);
         return;
     }
@@ -173,12 +152,12 @@ bool DBRadioGroup::choose(int index)
 {
     if (m_readOnly)
         return false;
-    if (!m_link->dataSource()) {
+    if (!dataLink()->dataSource()) {
         show(index);
         return true;
     }
     bool allowed = false;
-    InputErrors::guard(this, [&] { allowed = field() && m_link->edit(); });
+    InputErrors::guard(this, [&] { allowed = field() && dataLink()->edit(); });
     ds::Field *f = field();
     if (!allowed || !f) {
         QApplication::beep();
@@ -192,7 +171,7 @@ bool DBRadioGroup::choose(int index)
 
 void DBRadioGroup::setItemIndex(int index)
 {
-    if (!m_link->dataSource()) {
+    if (!dataLink()->dataSource()) {
         show(index);
         return;
     }

@@ -5,6 +5,8 @@
 // its value at once after starting editing; while the field cannot be changed the choice
 // stays. Without a data source it is a plain radio group with an item index.
 
+#include "platform/controls/FieldBinding.h"
+
 #include <QGroupBox>
 #include <QStringList>
 #include <memory>
@@ -20,22 +22,13 @@ class Field;
 
 namespace ctl {
 
-class FieldDataLink;
-
-class DBRadioGroup : public QGroupBox
+class DBRadioGroup : public QGroupBox, public FieldBinding
 {
     Q_OBJECT
 public:
     explicit DBRadioGroup(QWidget *parent = nullptr);
     explicit DBRadioGroup(const QString &title, QWidget *parent = nullptr);
     ~DBRadioGroup() override;
-
-    ds::DataSource *dataSource() const;
-    void setDataSource(ds::DataSource *source);
-    QString dataField() const;
-    void setDataField(const QString &name);
-    ds::Field *field() const;
-    FieldDataLink *dataLink() const { return m_link.get(); }
 
     QStringList items() const { return m_items; }
     void setItems(const QStringList &items);
@@ -59,6 +52,7 @@ signals:
     void changed();
 
 private:
+    void dataSourceChanged() override;
     friend class GroupRadioButton;
     // A button asks before it becomes checked by the user; false keeps the choice.
     bool choose(int index);
@@ -67,7 +61,6 @@ private:
     void refresh();
     void show(int index);
 
-    std::unique_ptr<FieldDataLink> m_link;
     QStringList m_items;
     QStringList m_values;
     int m_columns = 1;

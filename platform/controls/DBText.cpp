@@ -7,39 +7,18 @@
 
 namespace ctl {
 
-DBText::DBText(QWidget *parent) : QLabel(parent), m_link(std::make_unique<FieldDataLink>(this))
+DBText::DBText(QWidget *parent) : QLabel(parent), FieldBinding(this)
 {
     setTextFormat(Qt::PlainText);
-    m_link->onDataChange.add([this] { refresh(); });
-    m_link->onActiveChange.add([this] { refresh(); });
+    dataLink()->onDataChange.add([this] { refresh(); });
+    dataLink()->onActiveChange.add([this] { refresh(); });
 }
 
 DBText::~DBText() = default;
 
-ds::DataSource *DBText::dataSource() const
+void DBText::dataSourceChanged()
 {
-    return m_link->dataSource();
-}
-
-void DBText::setDataSource(ds::DataSource *source)
-{
-    m_link->setDataSource(source);
     refresh();
-}
-
-QString DBText::dataField() const
-{
-    return m_link->fieldName();
-}
-
-void DBText::setDataField(const QString &name)
-{
-    m_link->setFieldName(name);
-}
-
-ds::Field *DBText::field() const
-{
-    return m_link->field();
 }
 
 void DBText::setAlignment(Qt::Alignment alignment)

@@ -3,6 +3,8 @@
 // markup), aligned as the field is unless told otherwise, following scrolling and changes of
 // the record.
 
+#include "platform/controls/FieldBinding.h"
+
 #include <QLabel>
 #include <memory>
 
@@ -13,20 +15,12 @@ class Field;
 
 namespace ctl {
 
-class FieldDataLink;
-
-class DBText : public QLabel
+class DBText : public QLabel, public FieldBinding
 {
     Q_OBJECT
 public:
     explicit DBText(QWidget *parent = nullptr);
     ~DBText() override;
-
-    ds::DataSource *dataSource() const;
-    void setDataSource(ds::DataSource *source);
-    QString dataField() const;
-    void setDataField(const QString &name);
-    ds::Field *field() const;
 
     // A fixed alignment instead of the field's (hides QLabel::setAlignment).
     void setAlignment(Qt::Alignment alignment);
@@ -36,9 +30,9 @@ public:
     void setSuffix(const QString &suffix);
 
 private:
+    void dataSourceChanged() override;
     void refresh();
 
-    std::unique_ptr<FieldDataLink> m_link;
     bool m_ownAlignment = false;
     QString m_prefix;
     QString m_suffix;

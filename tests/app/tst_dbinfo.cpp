@@ -11,6 +11,7 @@
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/sql/Database.h"
 #include "tests/app/AppTestBed.h"
+#include "tests/fixtures/FormPart.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -125,13 +126,14 @@ void TestDBInfo::shouldShowTheConnectedDatabase()
     QVERIFY(session);
     TFormDBInfo form(nullptr, *session->dataModule());
     QCOMPARE(form.windowTitle(), QStringLiteral("Свойства базы данных"));
-    QCOMPARE(form.DBName->text(), AppTestBed::alias());
-    QCOMPARE(form.DBType->text(), QStringLiteral("INTRBASE, MERCAT"));
-    QCOMPARE(form.DBPath->text(), m_bed->db().path());
-    QCOMPARE(form.DBUser->text(), QStringLiteral("SYSDBA"));
-    QCOMPARE(form.DBVer->text(), currentVersion());
-    QCOMPARE(form.DBUpdate->toolTip(), QStringLiteral("Обновить версию базы данных"));
-    QVERIFY(form.DBUpdate->isEnabled());
+    QCOMPARE(FormPart<QLineEdit>(form, "DBName")->text(), AppTestBed::alias());
+    QCOMPARE(FormPart<QLineEdit>(form, "DBType")->text(), QStringLiteral("INTRBASE, MERCAT"));
+    QCOMPARE(FormPart<QLineEdit>(form, "DBPath")->text(), m_bed->db().path());
+    QCOMPARE(FormPart<QLineEdit>(form, "DBUser")->text(), QStringLiteral("SYSDBA"));
+    QCOMPARE(FormPart<QLineEdit>(form, "DBVer")->text(), currentVersion());
+    QCOMPARE(FormPart<QToolButton>(form, "DBUpdate")->toolTip(),
+             QStringLiteral("Обновить версию базы данных"));
+    QVERIFY(FormPart<QToolButton>(form, "DBUpdate")->isEnabled());
 }
 
 void TestDBInfo::shouldShowUnknownVersionWhenTheRecordCannotBeRead()
@@ -142,9 +144,9 @@ void TestDBInfo::shouldShowUnknownVersionWhenTheRecordCannotBeRead()
     dm.CloseTables();
     dm.Tarn.detach();
     TFormDBInfo form(nullptr, dm);
-    QCOMPARE(form.DBVer->text(), QStringLiteral("Неизвестна"));
-    QCOMPARE(form.DBName->text(), AppTestBed::alias());
-    QVERIFY(!form.DBUpdate->isEnabled());
+    QCOMPARE(FormPart<QLineEdit>(form, "DBVer")->text(), QStringLiteral("Неизвестна"));
+    QCOMPARE(FormPart<QLineEdit>(form, "DBName")->text(), AppTestBed::alias());
+    QVERIFY(!FormPart<QToolButton>(form, "DBUpdate")->isEnabled());
 }
 
 void TestDBInfo::shouldOpenFromTheDatabaseMenu()
@@ -155,7 +157,7 @@ void TestDBInfo::shouldOpenFromTheDatabaseMenu()
     QString version;
     whenModal<TFormDBInfo>([&](TFormDBInfo *d) {
         title = d->windowTitle();
-        version = d->DBVer->text();
+        version = FormPart<QLineEdit>(*d, "DBVer")->text();
         d->reject();
     });
     TMainForm &form = *session->mainForm();
@@ -183,12 +185,12 @@ void TestDBInfo::shouldReadTheVersionAgainWhenTheToolEnds()
     TFormDBInfo form(nullptr, dm);
     form.show();
     answerFileDialog(script);
-    form.DBUpdate->click();
+    FormPart<QToolButton>(form, "DBUpdate")->click();
     // The embedded file is the tool's while it runs.
-    QVERIFY(!dm.Tarn.isConnected() || !form.DBUpdate->isEnabled());
+    QVERIFY(!dm.Tarn.isConnected() || !FormPart<QToolButton>(form, "DBUpdate")->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 30000);
     QCOMPARE(form.result(), int(QDialog::Rejected));
-    QCOMPARE(form.DBVer->text(), to);
+    QCOMPARE(FormPart<QLineEdit>(form, "DBVer")->text(), to);
     QVERIFY(watcher.seen.isEmpty());
     // Attached again with the tables open.
     QVERIFY(dm.Tarn.isConnected());
@@ -216,9 +218,10 @@ void TestDBInfo::shouldShowTheCounterOfAnInterruptedUpdate()
     TFormDBInfo form(nullptr, dm);
     form.show();
     answerFileDialog(script);
-    form.DBUpdate->click();
+    FormPart<QToolButton>(form, "DBUpdate")->click();
     QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 30000);
-    QCOMPARE(form.DBVer->text(), from + QStringLiteral(", переход на след. версию [1 команд(ы)]"));
+    QCOMPARE(FormPart<QLineEdit>(form, "DBVer")->text(),
+             from + QStringLiteral(", переход на след. версию [1 команд(ы)]"));
     // The tool's own words are shown.
     QCOMPARE(watcher.seen.size(), 1);
     QVERIFY2(watcher.seen.constFirst().contains(QStringLiteral("Команда 2 из 2 не выполнена")),
@@ -245,7 +248,7 @@ void TestDBInfo::shouldAttachAgainWhenTheWindowClosedWhileTheToolRan()
         TFormDBInfo form(nullptr, dm);
         form.show();
         answerFileDialog(script);
-        form.DBUpdate->click();
+        FormPart<QToolButton>(form, "DBUpdate")->click();
         form.reject();
     }
     // The tool finishes its work and the program has its database back.
@@ -269,13 +272,13 @@ void TestDBInfo::shouldReportAMissingTool()
     TFormDBInfo form(nullptr, dm);
     form.show();
     answerFileDialog(script);
-    form.DBUpdate->click();
+    FormPart<QToolButton>(form, "DBUpdate")->click();
     QCOMPARE(watcher.seen,
              QStringList{QStringLiteral("error: Системная ошибка: | Файл ZIVIREDID не найден.")});
     // Nothing else changes: the window, the connection and the tables are as they were.
     QVERIFY(form.isVisible());
-    QVERIFY(form.DBUpdate->isEnabled());
-    QCOMPARE(form.DBVer->text(), currentVersion());
+    QVERIFY(FormPart<QToolButton>(form, "DBUpdate")->isEnabled());
+    QCOMPARE(FormPart<QLineEdit>(form, "DBVer")->text(), currentVersion());
     QVERIFY(dm.Tarn.isConnected());
     QVERIFY(dm.Good.isActive());
 }

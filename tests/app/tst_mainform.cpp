@@ -29,6 +29,7 @@
 #include "reports/PreviewReport.h"
 #include "reports/TrNewQRPreview.h"
 #include "tests/app/AppTestBed.h"
+#include "tests/fixtures/FormPart.h"
 #include "ui/TrCommonFindDlg.h"
 #include "ui/TrDBActions.h"
 
@@ -370,8 +371,9 @@ void TestMainForm::shouldArrangeMenusAndToolBars()
                           "APrintForm", "-"}));
     QCOMPARE(menuItems(form.Setup1), QStringList({"ADict", "Config1", "CurDate", "-", "ARegFrom",
                                                   "ARegTo", "RegDel1", "-", "APropForm"}));
-    QCOMPARE(menuItems(form.Reports1), QStringList({"Payment1", "Debts1", "Profit1", "-", "Income1",
-                                                    "Outcome1", "Amount1", "InvAll1", "BarCode1"}));
+    QCOMPARE(menuItems(FormPart<QMenu>(form, "Reports1")),
+             QStringList({"Payment1", "Debts1", "Profit1", "-", "Income1", "Outcome1", "Amount1",
+                          "InvAll1", "BarCode1"}));
     QCOMPARE(menuItems(form.Help1),
              QStringList({"Contents1", "Index1", "WhatsNew1", "-", "About1"}));
     QCOMPARE(form.actionByName("Income1")->text(), QStringLiteral("&Реестр принятых товаров..."));
@@ -395,13 +397,16 @@ void TestMainForm::shouldKeepDataCommandsOffUntilConnected()
     QCOMPARE(form.windowTitle(),
              QStringLiteral("Комиссионный магазин - База данных не подключена"));
     QCOMPARE(form.statusText(0), QStringLiteral("Запуск программы ..."));
-    for (QAction *a : {form.AClient, form.AMoving, form.APrice, form.ASale, form.AReturn,
-                       form.ADict, form.DelPayment1, form.RecalcPrices1, form.View1->menuAction(),
-                       form.Reports1->menuAction(), static_cast<QAction *>(form.AFirst),
-                       static_cast<QAction *>(form.AInsert), form.AFind, form.APrintForm})
+    for (QAction *a :
+         {FormPart<QAction>(form, "AClient"), FormPart<QAction>(form, "AMoving"),
+          FormPart<QAction>(form, "APrice"), FormPart<QAction>(form, "ASale"),
+          FormPart<QAction>(form, "AReturn"), form.ADict, FormPart<QAction>(form, "DelPayment1"),
+          FormPart<QAction>(form, "RecalcPrices1"), form.View1->menuAction(),
+          FormPart<QMenu>(form, "Reports1")->menuAction(), static_cast<QAction *>(form.AFirst),
+          static_cast<QAction *>(form.AInsert), form.AFind, form.APrintForm})
         QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
     for (QAction *a : {form.Open1, form.AExit, form.ARegFrom, form.ARegTo, form.RegDel1,
-                       form.About1, form.CurDate})
+                       form.About1, FormPart<QAction>(form, "CurDate")})
         QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
     QVERIFY(form.ErrorHandler1->userName().endsWith(QStringLiteral(" (ОС)")));
     QCOMPARE(form.ErrorHandler1->logLocation(), TErrorHandler::flProgram);
@@ -419,7 +424,7 @@ void TestMainForm::shouldShowHintsInTheStatusBar()
     QCOMPARE(form.statusText(0), QStringLiteral("Идет печать формы ..."));
     QCOMPARE(ApplicationHint(), QStringLiteral("Идет печать формы ..."));
     // The hint of a command under the mouse.
-    QStatusTipEvent tip(form.AClient->statusTip());
+    QStatusTipEvent tip(FormPart<QAction>(form, "AClient")->statusTip());
     QCoreApplication::sendEvent(&form, &tip);
     QCOMPARE(form.statusText(0), QStringLiteral("Данные по комитентам и товарам"));
 }
@@ -580,10 +585,10 @@ void TestMainForm::shouldBringOpenWindowBackInsteadOfOpeningAnother()
         QObject::connect(&dm, &TDM1::clientScrolled, window, [] {});
         return window;
     };
-    form.AClient->trigger();
+    FormPart<QAction>(form, "AClient")->trigger();
     QVERIFY(form.IsChildOpen(QStringLiteral("formclientlist")));
     QCOMPARE(scrolled.count(), 1);
-    form.AClient->trigger();
+    FormPart<QAction>(form, "AClient")->trigger();
     QCOMPARE(form.children().size(), 3);
 }
 
@@ -684,7 +689,7 @@ void TestMainForm::shouldEditTheConfigurationRow()
             r.dataset->cancel();
             return false;
         });
-    form.Config1->trigger();
+    FormPart<QAction>(form, "Config1")->trigger();
     QCOMPARE(states, QStringList({"edit"}));
     QCOMPARE(dm.Config.state(), ds::DatasetState::Browse);
 }
@@ -760,10 +765,10 @@ void TestMainForm::shouldMoveJournalsThatShowedTheWorkingDay()
 
     whenModal<TFormCurDate>([newDay](TFormCurDate *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Текущая дата"));
-        d->DateEdit1->setDate(newDay);
-        QTest::mouseClick(d->OKBtn, Qt::LeftButton);
+        FormPart<ctl::DateEdit>(*d, "DateEdit1")->setDate(newDay);
+        QTest::mouseClick(FormPart<QPushButton>(*d, "OKBtn"), Qt::LeftButton);
     });
-    form.CurDate->trigger();
+    FormPart<QAction>(form, "CurDate")->trigger();
 
     QCOMPARE(WorkDate, newDay);
     QCOMPARE(MovingDateFilter, QStringLiteral("OPDATE='") + ShortDateText(newDay) + "'");
@@ -793,11 +798,11 @@ void TestMainForm::shouldChangeNothingWhenDateDialogIsCancelled()
     const QDate day = WorkDate;
     const QString filter = MovingDateFilter;
     whenModal<TFormCurDate>([day](TFormCurDate *d) {
-        QCOMPARE(d->DateEdit1->date(), day);
-        d->DateEdit1->setDate(day.addDays(3));
-        d->CancelBtn->click();
+        QCOMPARE(FormPart<ctl::DateEdit>(*d, "DateEdit1")->date(), day);
+        FormPart<ctl::DateEdit>(*d, "DateEdit1")->setDate(day.addDays(3));
+        FormPart<QPushButton>(*d, "CancelBtn")->click();
     });
-    form.CurDate->trigger();
+    FormPart<QAction>(form, "CurDate")->trigger();
     QCOMPARE(WorkDate, day);
     QCOMPARE(MovingDateFilter, filter);
     QCOMPARE(form.statusText(1), WorkDateText(day));
@@ -813,10 +818,10 @@ void TestMainForm::shouldHeadTheGoodsWithTheNewWorkingDate()
     form.AddChild(clients);
     const QDate newDay(2023, 7, 1);
     whenModal<TFormCurDate>([newDay](TFormCurDate *d) {
-        d->DateEdit1->setDate(newDay);
-        d->OKBtn->click();
+        FormPart<ctl::DateEdit>(*d, "DateEdit1")->setDate(newDay);
+        FormPart<QPushButton>(*d, "OKBtn")->click();
     });
-    form.CurDate->trigger();
+    FormPart<QAction>(form, "CurDate")->trigger();
     QCOMPARE(clients->findChild<QLabel *>(QStringLiteral("Panel4"))->text(),
              QStringLiteral("Товары на 01.07.2023"));
     QCOMPARE(form.statusText(1), QStringLiteral("1 июля 2023 г., суббота"));
@@ -835,13 +840,13 @@ void TestMainForm::shouldKeepDateDialogOpenWithoutADate()
             errors << e->LMessage->text();
             e->accept();
         });
-        d->DateEdit1->clearDate();
-        QTest::mouseClick(d->OKBtn, Qt::LeftButton);
+        FormPart<ctl::DateEdit>(*d, "DateEdit1")->clearDate();
+        QTest::mouseClick(FormPart<QPushButton>(*d, "OKBtn"), Qt::LeftButton);
         stayed = d->isVisible();
-        QCOMPARE(d->focusWidget(), d->DateEdit1);
-        d->CancelBtn->click();
+        QCOMPARE(d->focusWidget(), FormPart<ctl::DateEdit>(*d, "DateEdit1"));
+        FormPart<QPushButton>(*d, "CancelBtn")->click();
     });
-    form.CurDate->trigger();
+    FormPart<QAction>(form, "CurDate")->trigger();
     QVERIFY(stayed);
     QCOMPARE(errors, QStringList({"Введите текущую дату."}));
     QCOMPARE(WorkDate, day);

@@ -24,6 +24,7 @@
 #include "platform/dataset/Field.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "tests/app/AppTestBed.h"
+#include "tests/fixtures/FormPart.h"
 #include "ui/TrDBActions.h"
 #include "ui/TrDBGrid.h"
 
@@ -112,7 +113,7 @@ void TestRoadOfSale::shouldSellAGoodEnteredThroughTheWindows()
     errors.closeDialogs = false;
 
     // The consignor window.
-    main->AClient->trigger();
+    FormPart<QAction>(*main, "AClient")->trigger();
     auto *clients = main->findChild<TFormClientList *>();
     QVERIFY(clients);
 
@@ -120,7 +121,7 @@ void TestRoadOfSale::shouldSellAGoodEnteredThroughTheWindows()
     QString clientCaption;
     whenModal<TFormClient>([&](TFormClient *dlg) {
         clientCaption = dlg->windowTitle();
-        typeInto(dlg->DBEdit1, QStringLiteral("петров пётр"));
+        typeInto(FormPart<TrDBEdit>(*dlg, "DBEdit1"), QStringLiteral("петров пётр"));
         save(dlg);
     });
     focusGrid(main, clients->DBGrid1);
@@ -133,7 +134,7 @@ void TestRoadOfSale::shouldSellAGoodEnteredThroughTheWindows()
 
     // His receipt.
     whenModal<TFormInvoice>([&](TFormInvoice *dlg) { save(dlg); });
-    focusGrid(main, clients->DBGrid2);
+    focusGrid(main, FormPart<TrDBGrid>(*clients, "DBGrid2"));
     main->AInsert->trigger();
     QCOMPARE(errors.seen, QStringList());
     QVERIFY(!dm->Invoice.isEmpty());
@@ -142,16 +143,16 @@ void TestRoadOfSale::shouldSellAGoodEnteredThroughTheWindows()
     int goodDialogs = 0;
     whenModal<TFormGood>([&](TFormGood *dlg) {
         ++goodDialogs;
-        typeInto(dlg->DBEdit1, QStringLiteral("ваза"));
-        typeInto(dlg->DBEdit2, QStringLiteral("3"));
-        typeInto(dlg->Price, QStringLiteral("150"));
+        typeInto(FormPart<TrDBEdit>(*dlg, "DBEdit1"), QStringLiteral("ваза"));
+        typeInto(FormPart<ctl::NumberEdit>(*dlg, "DBEdit2"), QStringLiteral("3"));
+        typeInto(FormPart<ctl::CalcEdit>(*dlg, "Price"), QStringLiteral("150"));
         whenModal<TFormGood>([&](TFormGood *next) {
             ++goodDialogs;
             QTest::keyClick(next->focusWidget() ? next->focusWidget() : next, Qt::Key_Escape);
         });
         save(dlg);
     });
-    focusGrid(main, clients->DBGrid3);
+    focusGrid(main, FormPart<TrDBGrid>(*clients, "DBGrid3"));
     main->AInsert->trigger();
     QCOMPARE(errors.seen, QStringList());
     QCOMPARE(goodDialogs, 2);
@@ -165,12 +166,12 @@ void TestRoadOfSale::shouldSellAGoodEnteredThroughTheWindows()
     whenModal<TFormQuickMove>([&](TFormQuickMove *dlg) {
         entries = dlg->entries();
         // The code edit opens with the current good's code selected: the scan replaces it.
-        QCOMPARE(dlg->focusWidget(), dlg->Code);
-        dlg->Code->selectAll();
-        typeText(dlg->Code, code);
-        QTest::keyClick(dlg->Code, Qt::Key_Return);
+        QCOMPARE(dlg->focusWidget(), FormPart<QLineEdit>(*dlg, "Code"));
+        FormPart<QLineEdit>(*dlg, "Code")->selectAll();
+        typeText(FormPart<QLineEdit>(*dlg, "Code"), code);
+        QTest::keyClick(FormPart<QLineEdit>(*dlg, "Code"), Qt::Key_Return);
         entries = dlg->entries();
-        QTest::keyClick(dlg->Code, Qt::Key_Escape);
+        QTest::keyClick(FormPart<QLineEdit>(*dlg, "Code"), Qt::Key_Escape);
     });
     main->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(main));
@@ -189,11 +190,13 @@ void TestRoadOfSale::shouldSellAGoodEnteredThroughTheWindows()
 
     // The consignor window shows the good's new figures.
     QVERIFY(dm->Good.locate(QStringLiteral("NAME"), QStringLiteral("Ваза")));
-    QCOMPARE(clients->figure(QStringLiteral("Amount"))->text().trimmed(), QStringLiteral("2"));
-    QCOMPARE(clients->figure(QStringLiteral("AmountSaled"))->text().trimmed(), QStringLiteral("1"));
+    QCOMPARE(FormPart<ctl::DBText>(*clients, "DBTextAmount")->text().trimmed(),
+             QStringLiteral("2"));
+    QCOMPARE(FormPart<ctl::DBText>(*clients, "DBTextAmountSaled")->text().trimmed(),
+             QStringLiteral("1"));
 
     // The journal of the working day lists the receipt and the sale.
-    main->AMoving->trigger();
+    FormPart<QAction>(*main, "AMoving")->trigger();
     QMdiSubWindow *journal = main->findChild<QMdiArea *>()->activeSubWindow();
     QVERIFY(journal);
     QCOMPARE(journal->objectName(), QStringLiteral("FormMoveList"));

@@ -17,6 +17,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "tests/app/AppTestBed.h"
+#include "tests/fixtures/FormPart.h"
 
 #include <QFile>
 #include <QMenu>
@@ -47,9 +48,12 @@ QStringList openTables(TDM1 &dm)
 QStringList enabledCommands(TMainForm &form)
 {
     QStringList names;
-    for (QAction *a : {form.AClient, form.AMoving, form.APrice, form.ASale, form.AReturn,
-                       form.ADict, form.DelPayment1, form.RecalcPrices1, form.View1->menuAction(),
-                       form.Reports1->menuAction()})
+    for (QAction *a :
+         {FormPart<QAction>(form, "AClient"), FormPart<QAction>(form, "AMoving"),
+          FormPart<QAction>(form, "APrice"), FormPart<QAction>(form, "ASale"),
+          FormPart<QAction>(form, "AReturn"), form.ADict, FormPart<QAction>(form, "DelPayment1"),
+          FormPart<QAction>(form, "RecalcPrices1"), form.View1->menuAction(),
+          FormPart<QMenu>(form, "Reports1")->menuAction()})
         if (a->isEnabled())
             names << a->objectName();
     return names;
@@ -271,7 +275,7 @@ void TestStartup::shouldKeepWorkDateWhenReconnecting()
     // The tables were opened anew for the kept date.
     QCOMPARE(MovingDateFilter, QStringLiteral("OPDATE='03.02.2021'"));
     QCOMPARE(form.windowTitle(), QStringLiteral("Комиссионный магазин - ") + AppTestBed::alias());
-    QVERIFY(form.AClient->isEnabled());
+    QVERIFY(FormPart<QAction>(form, "AClient")->isEnabled());
 }
 
 void TestStartup::shouldChangeNothingWhenReconnectionIsCancelled()

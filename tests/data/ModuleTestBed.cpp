@@ -133,7 +133,7 @@ ds::Dataset *ModuleTestBed::dataset(const QString &component)
     for (ds::Dataset *d : std::initializer_list<ds::Dataset *>{
              &dm.Config, &dm.Operation, &dm.Depart, &dm.Measure, &dm.Producer, &dm.Client,
              &dm.ClientClone, &dm.Invoice, &dm.Good, &dm.GoodClone, &dm.TCalcNum, &dm.Moving,
-             &dm.Price, &dm.TextStyle, &dm.BarStyle})
+             &dm.Price, &dm.TextStyle, &dm.BarStyle, &dm.InvoiceRep})
         if (d->objectName() == component)
             return d;
     return nullptr;

@@ -4,6 +4,7 @@
 #include "tests/data/ModuleTestBed.h"
 
 #include "data/ApplyTextStyle.h"
+#include "data/Fields.h"
 #include "data/SetCaptionSuffix.h"
 #include "data/WorkDate.h"
 #include "db/DatabaseAliases.h"
@@ -34,6 +35,8 @@ private slots:
     void shouldSetCaptionSuffix_data();
     void shouldSetCaptionSuffix();
     void shouldBuildDateFiltersOfWorkingDay();
+    void shouldNameEveryFieldOfItsDatasetByItsConstant_data();
+    void shouldNameEveryFieldOfItsDatasetByItsConstant();
 };
 
 namespace {
@@ -458,3 +461,41 @@ void tst_datamodule::shouldBuildDateFiltersOfWorkingDay()
 
 QTEST_GUILESS_MAIN(tst_datamodule)
 #include "tst_datamodule.moc"
+
+void tst_datamodule::shouldNameEveryFieldOfItsDatasetByItsConstant_data()
+{
+    QTest::addColumn<QString>("dataset");
+    QTest::addColumn<QStringList>("names");
+    const auto names = [](const auto &constants) {
+        QStringList list;
+        for (QLatin1StringView name : constants)
+            list << name;
+        return list;
+    };
+    // fields::X::all holds every constant of the namespace, made from the same list.
+#define MERCAT_TEST_DATASET(member, list)                                                          \
+    QTest::newRow(#member) << QStringLiteral(#member) << names(fields::member::all);
+    MERCAT_FIELD_DATASETS(MERCAT_TEST_DATASET)
+#undef MERCAT_TEST_DATASET
+}
+
+// Every constant of data/Fields.h is a field of its dataset, spelt as the field table spells it,
+// in the table's order (a table may add its key column of its own, which no code names).
+void tst_datamodule::shouldNameEveryFieldOfItsDatasetByItsConstant()
+{
+    QFETCH(QString, dataset);
+    QFETCH(QStringList, names);
+    ModuleTestBed bed;
+    bed.connect();
+    const ds::Dataset *d = bed.dataset(dataset);
+    QVERIFY(d);
+    QStringList defined;
+    for (const ds::Field *field : d->fields())
+        defined << field->name();
+    qsizetype at = 0;
+    for (const QString &name : names) {
+        QVERIFY2(d->findField(name), qPrintable(name));
+        at = defined.indexOf(name, at);
+        QVERIFY2(at >= 0, qPrintable(name + QStringLiteral(": not spelt or placed as defined")));
+    }
+}

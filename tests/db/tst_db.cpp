@@ -38,6 +38,7 @@ private slots:
     void shouldRememberDefaultLoginOnFirstStartOnly();
     void shouldEnsureDefaultAlias_data();
     void shouldEnsureDefaultAlias();
+    void shouldReplaceHalfMadeDefaultDatabaseOfEndedStart();
     void shouldNotRecreateAnExistingDefaultDatabase();
 
     void shouldCheckVersionRecordAfterConnect_data();
@@ -300,6 +301,30 @@ void TestDb::shouldEnsureDefaultAlias()
     CheckDBAfterConnect(db);
     QVERIFY(db.isConnected());
     QCOMPARE(DBCode(), kRequiredDBCode);
+    QCOMPARE(DBVersion(), QStringLiteral("1.2.2"));
+    db.detach();
+}
+
+void TestDb::shouldReplaceHalfMadeDefaultDatabaseOfEndedStart()
+{
+    // A first start ended while it made the database leaves the file under its working name
+    // only, never a half-made database under the real one that every later start would open.
+    const QString path = DefaultDatabasePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile leftover(path + QStringLiteral(".new"));
+    QVERIFY(leftover.open(QIODevice::WriteOnly));
+    leftover.write(QByteArray(8192, 'x'));
+    leftover.close();
+
+    EnsureDefaultAlias();
+
+    QVERIFY(QFileInfo::exists(path));
+    QVERIFY(!QFileInfo::exists(path + QStringLiteral(".new")));
+    const auto alias = DatabaseAliases::find(QStringLiteral("Mercat"));
+    QVERIFY(alias);
+    sql::Database db;
+    db.attach(alias->connectParams(QStringLiteral("SYSDBA"), QString()));
+    CheckDBAfterConnect(db);
     QCOMPARE(DBVersion(), QStringLiteral("1.2.2"));
     db.detach();
 }

@@ -17,6 +17,7 @@
 #include "reports/DateToLongStr.h"
 #include "tests/data/ModuleTestBed.h"
 #include "tests/db/DbTestEnv.h"
+#include "tests/fixtures/FormPart.h"
 #include "tests/goods/ClientListShop.h"
 #include "ui/TDBrBitBtn.h"
 #include "ui/TrDBActions.h"
@@ -182,16 +183,16 @@ void TestClientList::shouldFollowConsignorKindAndName()
     QCOMPARE(w->objectName(), QStringLiteral("FormClientList"));
     // The first consignor when the window opens.
     QCOMPARE(w->windowTitle(), QStringLiteral("Комитенты - Иванов Иван"));
-    QCOMPARE(w->Panel9->text(), QStringLiteral("Квитанции"));
+    QCOMPARE(FormPart<QLabel>(*w, "Panel9")->text(), QStringLiteral("Квитанции"));
     // Through the legal entity and back, so that every change is seen.
     goToClient(2);
     goToClient(client);
     QCOMPARE(w->windowTitle(), caption);
-    QCOMPARE(w->Panel9->text(), heading);
-    QCOMPARE(w->Panel9->font().bold(), true);
-    QCOMPARE(!w->DBrBitBtn3->isHidden(), receiptButton);
-    QVERIFY(!w->DBrBitBtn2->isHidden());
-    QCOMPARE(w->DBrBitBtn3->isVisibleTo(w), receiptButton);
+    QCOMPARE(FormPart<QLabel>(*w, "Panel9")->text(), heading);
+    QCOMPARE(FormPart<QLabel>(*w, "Panel9")->font().bold(), true);
+    QCOMPARE(!FormPart<TDBrBitBtn>(*w, "DBrBitBtn3")->isHidden(), receiptButton);
+    QVERIFY(!FormPart<TDBrBitBtn>(*w, "DBrBitBtn2")->isHidden());
+    QCOMPARE(FormPart<TDBrBitBtn>(*w, "DBrBitBtn3")->isVisibleTo(w), receiptButton);
 }
 
 // ---- the goods grid and the state panel ----------------------------------------------------
@@ -215,19 +216,21 @@ void TestClientList::shouldGreyGoodsWithNothingLeft()
     QVERIFY(w);
     ds::Dataset &goods = m_bed->dm().Good;
     goToGood(good);
-    const TrDBGrid::ApplyCellAttribute &hook = w->DBGrid3->onApplyCellAttribute();
+    const TrDBGrid::ApplyCellAttribute &hook =
+        FormPart<TrDBGrid>(*w, "DBGrid3")->onApplyCellAttribute();
     QVERIFY(hook);
-    const QColor base = w->DBGrid3->palette().color(QPalette::Base);
-    const QColor face = w->DBGrid3->palette().color(QPalette::Button);
+    const QColor base = FormPart<TrDBGrid>(*w, "DBGrid3")->palette().color(QPalette::Base);
+    const QColor face = FormPart<TrDBGrid>(*w, "DBGrid3")->palette().color(QPalette::Button);
     QVERIFY(base != face);
     // Every column of the row is drawn alike.
-    for (int c = 0; c < w->DBGrid3->columnCount(); ++c) {
+    for (int c = 0; c < FormPart<TrDBGrid>(*w, "DBGrid3")->columnCount(); ++c) {
         TrCellCanvas canvas;
         canvas.background = base;
         canvas.dataset = &goods;
         canvas.rowIndex = goods.currentIndex();
         canvas.row = goods.bufferRow(goods.currentIndex());
-        hook(w->DBGrid3, w->DBGrid3->columnField(c), canvas, {});
+        hook(FormPart<TrDBGrid>(*w, "DBGrid3"), FormPart<TrDBGrid>(*w, "DBGrid3")->columnField(c),
+             canvas, {});
         QCOMPARE(canvas.background, greyed ? face : base);
     }
 }
@@ -270,10 +273,10 @@ void TestClientList::shouldShowCurrentGoodsFiguresUnderTheirLabels()
     QFETCH(QString, firstDate);
     TFormClientList *w = openWindow();
     QVERIFY(w);
-    QCOMPARE(w->GroupIncome->title(), QStringLiteral(" Поступило:"));
-    QCOMPARE(w->GroupSale->title(), QStringLiteral(" Продано:"));
-    QCOMPARE(w->GroupReturn->title(), QStringLiteral(" Возвращено:"));
-    QCOMPARE(w->GroupRest->title(), QStringLiteral(" Осталось:"));
+    QCOMPARE(FormPart<QGroupBox>(*w, "GroupIncome")->title(), QStringLiteral(" Поступило:"));
+    QCOMPARE(FormPart<QGroupBox>(*w, "GroupSale")->title(), QStringLiteral(" Продано:"));
+    QCOMPARE(FormPart<QGroupBox>(*w, "GroupReturn")->title(), QStringLiteral(" Возвращено:"));
+    QCOMPARE(FormPart<QGroupBox>(*w, "GroupRest")->title(), QStringLiteral(" Осталось:"));
     QStringList labels;
     for (QLabel *l : w->findChildren<QLabel *>())
         if (!qobject_cast<ctl::DBText *>(l))
@@ -285,34 +288,35 @@ void TestClientList::shouldShowCurrentGoodsFiguresUnderTheirLabels()
          {"FirstDate", "FirstPrice", "InAmount", "InSum", "SumNeedPay", "AmountSaled", "SumSaled",
           "SumPayed", "SumMayPayed", "AmountMayPayed", "MeasureLookup", "AmountReturned",
           "SumReturned", "Amount", "Sum", "Price"})
-        QVERIFY2(w->figure(QLatin1String(field)), field);
+        QVERIFY2(w->findChild<ctl::DBText *>(QStringLiteral("DBText") + QLatin1String(field)),
+                 field);
 
     // Another good first, so that the texts have to follow the current one.
     goToGood(good == QLatin1String("Пальто") ? QStringLiteral("Шарф") : QStringLiteral("Пальто"));
     goToGood(good);
-    QCOMPARE(w->figure(QStringLiteral("InAmount"))->text(), inAmount);
-    QCOMPARE(w->figure(QStringLiteral("AmountSaled"))->text(), saled);
-    QCOMPARE(w->figure(QStringLiteral("AmountReturned"))->text(), returned);
-    QCOMPARE(w->figure(QStringLiteral("Amount"))->text(), left);
-    QCOMPARE(w->figure(QStringLiteral("FirstDate"))->text(), firstDate);
-    QCOMPARE(w->figure(QStringLiteral("MeasureLookup"))->text(),
+    QCOMPARE(FormPart<ctl::DBText>(*w, "DBTextInAmount")->text(), inAmount);
+    QCOMPARE(FormPart<ctl::DBText>(*w, "DBTextAmountSaled")->text(), saled);
+    QCOMPARE(FormPart<ctl::DBText>(*w, "DBTextAmountReturned")->text(), returned);
+    QCOMPARE(FormPart<ctl::DBText>(*w, "DBTextAmount")->text(), left);
+    QCOMPARE(FormPart<ctl::DBText>(*w, "DBTextFirstDate")->text(), firstDate);
+    QCOMPARE(FormPart<ctl::DBText>(*w, "DBTextMeasureLookup")->text(),
              m_bed->dm().Good.fieldByName(QStringLiteral("MeasureLookup"))->displayText());
-    QVERIFY(!w->figure(QStringLiteral("MeasureLookup"))->text().isEmpty());
+    QVERIFY(!FormPart<ctl::DBText>(*w, "DBTextMeasureLookup")->text().isEmpty());
 }
 
 void TestClientList::shouldHeadGoodsWithWorkingDate()
 {
     TFormClientList *w = openWindow();
     QVERIFY(w);
-    QCOMPARE(w->Panel4->text(), QStringLiteral(" Товары на 03.01.2025"));
+    QCOMPARE(FormPart<QLabel>(*w, "Panel4")->text(), QStringLiteral(" Товары на 03.01.2025"));
     WorkDate = QDate(2025, 1, 10);
     w->WorkDateChanged();
-    QCOMPARE(w->Panel4->text(), QStringLiteral("Товары на 10.01.2025"));
+    QCOMPARE(FormPart<QLabel>(*w, "Panel4")->text(), QStringLiteral("Товары на 10.01.2025"));
     // The main window sets the heading through its text property.
     QObject *heading = w->findChild<QObject *>(QStringLiteral("Panel4"));
     QVERIFY(heading);
     QVERIFY(heading->setProperty("text", QStringLiteral("Товары на 11.01.2025")));
-    QCOMPARE(w->Panel4->text(), QStringLiteral("Товары на 11.01.2025"));
+    QCOMPARE(FormPart<QLabel>(*w, "Panel4")->text(), QStringLiteral("Товары на 11.01.2025"));
 }
 
 // ---- receipt totals ------------------------------------------------------------------------
@@ -340,41 +344,44 @@ void TestClientList::shouldComputeTotalsOfCurrentReceipt()
     QFETCH(double, pay);
     TFormClientList *w = openWindow();
     QVERIFY(w);
-    QCOMPARE(w->BitBtn6->toolTip(), QStringLiteral("Расчет итогов по накладной (квитанции)"));
-    QCOMPARE(w->Label1->text(), QStringLiteral("Общая стоимость:"));
-    QCOMPARE(w->Label2->text(), QStringLiteral("К выплате:"));
+    QCOMPARE(FormPart<TDBrBitBtn>(*w, "BitBtn6")->toolTip(),
+             QStringLiteral("Расчет итогов по накладной (квитанции)"));
+    QCOMPARE(FormPart<QLabel>(*w, "Label1")->text(), QStringLiteral("Общая стоимость:"));
+    QCOMPARE(FormPart<QLabel>(*w, "Label2")->text(), QStringLiteral("К выплате:"));
     goToClient(client);
     if (receipt)
         QVERIFY(m_bed->dm().Invoice.locate(QStringLiteral("INVNUMBER"), receipt));
-    QVERIFY(!w->TotalsShown);
-    QVERIFY(w->StaticText1->text().isEmpty());
-    QVERIFY(w->BitBtn6->isEnabled());
-    w->BitBtn6->click();
-    QVERIFY(w->TotalsShown);
-    QCOMPARE(w->StaticText1->text(), QLocale().toCurrencyString(sum) + QLatin1Char(' '));
-    QCOMPARE(w->StaticText2->text(), QLocale().toCurrencyString(pay) + QLatin1Char(' '));
-    QVERIFY(w->StaticText1->alignment() & Qt::AlignRight);
-    QVERIFY(w->StaticText2->alignment() & Qt::AlignRight);
+    QVERIFY(!w->totalsShown());
+    QVERIFY(FormPart<QLabel>(*w, "StaticText1")->text().isEmpty());
+    QVERIFY(FormPart<TDBrBitBtn>(*w, "BitBtn6")->isEnabled());
+    FormPart<TDBrBitBtn>(*w, "BitBtn6")->click();
+    QVERIFY(w->totalsShown());
+    QCOMPARE(FormPart<QLabel>(*w, "StaticText1")->text(),
+             QLocale().toCurrencyString(sum) + QLatin1Char(' '));
+    QCOMPARE(FormPart<QLabel>(*w, "StaticText2")->text(),
+             QLocale().toCurrencyString(pay) + QLatin1Char(' '));
+    QVERIFY(FormPart<QLabel>(*w, "StaticText1")->alignment() & Qt::AlignRight);
+    QVERIFY(FormPart<QLabel>(*w, "StaticText2")->alignment() & Qt::AlignRight);
 }
 
 void TestClientList::shouldEmptyTotalsWhenAnotherReceiptBecomesCurrent()
 {
     TFormClientList *w = openWindow();
     QVERIFY(w);
-    w->BitBtn6->click();
-    QVERIFY(w->TotalsShown);
-    QVERIFY(!w->StaticText1->text().isEmpty());
+    FormPart<TDBrBitBtn>(*w, "BitBtn6")->click();
+    QVERIFY(w->totalsShown());
+    QVERIFY(!FormPart<QLabel>(*w, "StaticText1")->text().isEmpty());
     m_bed->dm().Invoice.next();
     QCOMPARE(m_bed->dm().Invoice.value(QStringLiteral("INVNUMBER")).toInt(), 8);
-    QVERIFY(!w->TotalsShown);
-    QVERIFY(w->StaticText1->text().isEmpty());
-    QVERIFY(w->StaticText2->text().isEmpty());
+    QVERIFY(!w->totalsShown());
+    QVERIFY(FormPart<QLabel>(*w, "StaticText1")->text().isEmpty());
+    QVERIFY(FormPart<QLabel>(*w, "StaticText2")->text().isEmpty());
     // Another consignor's receipts as well.
-    w->BitBtn6->click();
-    QVERIFY(w->TotalsShown);
+    FormPart<TDBrBitBtn>(*w, "BitBtn6")->click();
+    QVERIFY(w->totalsShown());
     goToClient(2);
-    QVERIFY(!w->TotalsShown);
-    QVERIFY(w->StaticText1->text().isEmpty());
+    QVERIFY(!w->totalsShown());
+    QVERIFY(FormPart<QLabel>(*w, "StaticText1")->text().isEmpty());
 }
 
 void TestClientList::shouldRecomputeShownTotalsAfterSale()
@@ -382,8 +389,9 @@ void TestClientList::shouldRecomputeShownTotalsAfterSale()
     TFormClientList *w = openWindow();
     QVERIFY(w);
     TDM1 &dm = m_bed->dm();
-    w->BitBtn6->click();
-    QCOMPARE(w->StaticText1->text(), QLocale().toCurrencyString(200.0) + QLatin1Char(' '));
+    FormPart<TDBrBitBtn>(*w, "BitBtn6")->click();
+    QCOMPARE(FormPart<QLabel>(*w, "StaticText1")->text(),
+             QLocale().toCurrencyString(200.0) + QLatin1Char(' '));
     // A sale of one coat on the working date, as the movement dialog records it.
     goToGood(QStringLiteral("Пальто"));
     dm.MoveKind = MovementKind::Sale;
@@ -393,12 +401,14 @@ void TestClientList::shouldRecomputeShownTotalsAfterSale()
     dm.Moving.fieldByName(QStringLiteral("PRICE"))->setValue(100.0);
     dm.Moving.post();
     dm.RefreshAfterGoodChange(QStringLiteral("G"));
-    QVERIFY(w->TotalsShown);
-    QCOMPARE(w->StaticText1->text(), QLocale().toCurrencyString(100.0) + QLatin1Char(' '));
-    QCOMPARE(w->StaticText2->text(), QLocale().toCurrencyString(80.0) + QLatin1Char(' '));
+    QVERIFY(w->totalsShown());
+    QCOMPARE(FormPart<QLabel>(*w, "StaticText1")->text(),
+             QLocale().toCurrencyString(100.0) + QLatin1Char(' '));
+    QCOMPARE(FormPart<QLabel>(*w, "StaticText2")->text(),
+             QLocale().toCurrencyString(80.0) + QLatin1Char(' '));
     // The goods were read again: the coat has one left.
     goToGood(QStringLiteral("Пальто"));
-    QCOMPARE(w->figure(QStringLiteral("Amount"))->text(), QStringLiteral("1"));
+    QCOMPARE(FormPart<ctl::DBText>(*w, "DBTextAmount")->text(), QStringLiteral("1"));
 }
 
 void TestClientList::shouldLeaveTotalsEmptyAfterSaleWhenNotShown()
@@ -406,8 +416,8 @@ void TestClientList::shouldLeaveTotalsEmptyAfterSaleWhenNotShown()
     TFormClientList *w = openWindow();
     QVERIFY(w);
     m_bed->dm().RefreshAfterGoodChange(QStringLiteral("G"));
-    QVERIFY(!w->TotalsShown);
-    QVERIFY(w->StaticText1->text().isEmpty());
+    QVERIFY(!w->totalsShown());
+    QVERIFY(FormPart<QLabel>(*w, "StaticText1")->text().isEmpty());
 }
 
 // ---- printing ------------------------------------------------------------------------------
@@ -463,7 +473,8 @@ void TestClientList::shouldPrintInvoiceByAnswer()
     QFETCH(QStringList, lines);
     TFormClientList *w = openWindow();
     QVERIFY(w);
-    QCOMPARE(w->DBrBitBtn2->toolTip(), QStringLiteral("Напечатать накладную"));
+    QCOMPARE(FormPart<TDBrBitBtn>(*w, "DBrBitBtn2")->toolTip(),
+             QStringLiteral("Напечатать накладную"));
     expectPreview();
     QString title;
     QString text;
@@ -474,7 +485,7 @@ void TestClientList::shouldPrintInvoiceByAnswer()
         QCOMPARE(box->standardButtons(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         box->button(QMessageBox::StandardButton(answer))->click();
     });
-    w->DBrBitBtn2->click();
+    FormPart<TDBrBitBtn>(*w, "DBrBitBtn2")->click();
     QCOMPARE(title, QStringLiteral("Печать накладной"));
     QCOMPARE(text, QStringLiteral("Для печати накладной с товаром на текущую дату выберите "
                                   "ДА.\r\nДля печати первоначальной накладной выберите НЕТ."));
@@ -494,10 +505,11 @@ void TestClientList::shouldPrintReceiptAsDrawnUp()
 {
     TFormClientList *w = openWindow();
     QVERIFY(w);
-    QCOMPARE(w->DBrBitBtn3->toolTip(), QStringLiteral("Напечатать квитанцию"));
+    QCOMPARE(FormPart<TDBrBitBtn>(*w, "DBrBitBtn3")->toolTip(),
+             QStringLiteral("Напечатать квитанцию"));
     expectPreview();
     m_bed->dm().Invoice.next(); // receipt 8
-    w->DBrBitBtn3->click();
+    FormPart<TDBrBitBtn>(*w, "DBrBitBtn3")->click();
     QCOMPARE(m_preview.count, 1);
     QCOMPARE(m_preview.receipt, true);
     QCOMPARE(m_preview.title, QStringLiteral("Квитанция"));
@@ -514,13 +526,13 @@ void TestClientList::shouldCloseInvoiceQueryWhenPreviewFails()
     QVERIFY(w);
     expectPreview(true);
     whenModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::No)->click(); });
-    w->DBrBitBtn2->click();
+    FormPart<TDBrBitBtn>(*w, "DBrBitBtn2")->click();
     QCOMPARE(m_preview.count, 1);
     QVERIFY(!m_bed->dm().InvoiceRep.isActive());
     QCOMPARE(m_frame->ErrorHandler1->message(), QStringLiteral("Принтер не отвечает"));
     // The receipt likewise.
     m_frame->ErrorHandler1->setMessage(QString());
-    w->DBrBitBtn3->click();
+    FormPart<TDBrBitBtn>(*w, "DBrBitBtn3")->click();
     QCOMPARE(m_preview.count, 2);
     QVERIFY(!m_bed->dm().InvoiceRep.isActive());
     QCOMPARE(m_frame->ErrorHandler1->message(), QStringLiteral("Принтер не отвечает"));
@@ -581,10 +593,11 @@ void TestClientList::shouldPointFrameCommandsAtFocusedGrid()
     QVERIFY(w);
     QTRY_COMPARE(m_frame->activeChild(), w);
     TDM1 &dm = m_bed->dm();
-    TrDBGrid *grids[] = {w->DBGrid1, w->DBGrid2, w->DBGrid3};
+    TrDBGrid *grids[] = {w->DBGrid1, FormPart<TrDBGrid>(*w, "DBGrid2"),
+                         FormPart<TrDBGrid>(*w, "DBGrid3")};
     const ds::Dataset *datasets[] = {&dm.Client, &dm.Invoice, &dm.Good};
-    QCOMPARE(w->DBGrid2->regKey(), w->DBGrid1->regKey());
-    QCOMPARE(w->DBGrid3->regKey(), w->DBGrid1->regKey());
+    QCOMPARE(FormPart<TrDBGrid>(*w, "DBGrid2")->regKey(), w->DBGrid1->regKey());
+    QCOMPARE(FormPart<TrDBGrid>(*w, "DBGrid3")->regKey(), w->DBGrid1->regKey());
     QApplication::setActiveWindow(m_frame.get());
     // Another grid first, so that the focus has to move the commands.
     TrDBGrid *before = grids[grid == 3 ? 0 : 2];
@@ -703,7 +716,8 @@ void TestClientList::shouldAppendPriceOfCurrentGood()
 {
     TFormClientList *w = openWindow();
     QVERIFY(w);
-    QCOMPARE(w->AddNewPrice->toolTip(), QStringLiteral("Оформить переоценку..."));
+    QCOMPARE(FormPart<TDBrBitBtn>(*w, "AddNewPrice")->toolTip(),
+             QStringLiteral("Оформить переоценку..."));
     goToGood(QStringLiteral("Шарф"));
     QVariant good;
     QString state;
@@ -715,7 +729,7 @@ void TestClientList::shouldAppendPriceOfCurrentGood()
             d.cancel();
             return false;
         });
-    w->AddNewPrice->click();
+    FormPart<TDBrBitBtn>(*w, "AddNewPrice")->click();
     QCOMPARE(state, QStringLiteral("insert"));
     QCOMPARE(good.toInt(), m_shop.goods.value(QStringLiteral("Шарф")));
     QVERIFY(!m_bed->dm().Price.isEditing());

@@ -14,6 +14,7 @@
 #include "platform/resources/ResourceLibrary.h"
 #include "tests/data/ModuleTestBed.h"
 #include "tests/db/DbTestEnv.h"
+#include "tests/fixtures/FormPart.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -131,17 +132,21 @@ void TestFindGood::shouldOpenOnCurrentRecords()
 {
     auto dlg = openDialog();
     QCOMPARE(dlg->windowTitle(), QStringLiteral("Поиск товара"));
-    QCOMPARE(dlg->BitBtn1->text(), QStringLiteral("Найти"));
-    QCOMPARE(dlg->Edit1->value(), 15.0);
-    QCOMPARE(dlg->DBLookupComboBox1->keyValue().toInt(), 15);
-    QCOMPARE(dlg->DBLookupComboBox1->displayText(), QStringLiteral("Петров Петр"));
-    QCOMPARE(dlg->Label2->text(), QStringLiteral("К&витанция:"));
-    QCOMPARE(dlg->Edit2->value(), 2.0);
-    QCOMPARE(dlg->DBLookupComboBox2->keyValue().toInt(), m_invoices["15/2"]);
-    QCOMPARE(dlg->Edit3->value(), 2.0);
-    QCOMPARE(dlg->DBLookupComboBox3->keyValue().toInt(), m_goods["15/2"]);
-    QCOMPARE(dlg->DBLookupComboBox3->displayText(), QStringLiteral("2. Чайник"));
-    QCOMPARE(dlg->DBLookupComboBox3->maxVisibleItems(), 15);
+    QCOMPARE(FormPart<QPushButton>(*dlg, "BitBtn1")->text(), QStringLiteral("Найти"));
+    QCOMPARE(FormPart<ctl::NumberEdit>(*dlg, "Edit1")->value(), 15.0);
+    QCOMPARE(FormPart<ctl::DBLookupCombo>(*dlg, "DBLookupComboBox1")->keyValue().toInt(), 15);
+    QCOMPARE(FormPart<ctl::DBLookupCombo>(*dlg, "DBLookupComboBox1")->displayText(),
+             QStringLiteral("Петров Петр"));
+    QCOMPARE(FormPart<QLabel>(*dlg, "Label2")->text(), QStringLiteral("К&витанция:"));
+    QCOMPARE(FormPart<ctl::NumberEdit>(*dlg, "Edit2")->value(), 2.0);
+    QCOMPARE(FormPart<ctl::DBLookupCombo>(*dlg, "DBLookupComboBox2")->keyValue().toInt(),
+             m_invoices["15/2"]);
+    QCOMPARE(FormPart<ctl::NumberEdit>(*dlg, "Edit3")->value(), 2.0);
+    QCOMPARE(FormPart<ctl::DBLookupCombo>(*dlg, "DBLookupComboBox3")->keyValue().toInt(),
+             m_goods["15/2"]);
+    QCOMPARE(FormPart<ctl::DBLookupCombo>(*dlg, "DBLookupComboBox3")->displayText(),
+             QStringLiteral("2. Чайник"));
+    QCOMPARE(FormPart<ctl::DBLookupCombo>(*dlg, "DBLookupComboBox3")->maxVisibleItems(), 15);
 }
 
 void TestFindGood::shouldShowTypedConsignorAndProposeDocument_data()
@@ -169,54 +174,59 @@ void TestFindGood::shouldShowTypedConsignorAndProposeDocument()
     QFETCH(int, goodNumber);
     QFETCH(QString, good);
     auto dlg = openDialog();
-    typeNumber(dlg->Edit1, typed);
-    dlg->Edit2->setFocus(Qt::TabFocusReason);
-    QCOMPARE(dlg->DBLookupComboBox1->keyValue().toInt(), client);
-    QCOMPARE(dlg->Label2->text(), label);
-    QCOMPARE(dlg->Edit2->value(), double(document));
-    QCOMPARE(dlg->DBLookupComboBox2->keyValue().toInt(), m_invoices.value(invoice));
-    QCOMPARE(dlg->Edit3->value(), double(goodNumber));
-    QCOMPARE(dlg->DBLookupComboBox3->keyValue().toInt(), m_goods.value(good));
+    typeNumber(FormPart<ctl::NumberEdit>(*dlg, "Edit1"), typed);
+    FormPart<ctl::NumberEdit>(*dlg, "Edit2")->setFocus(Qt::TabFocusReason);
+    QCOMPARE(FormPart<ctl::DBLookupCombo>(*dlg, "DBLookupComboBox1")->keyValue().toInt(), client);
+    QCOMPARE(FormPart<QLabel>(*dlg, "Label2")->text(), label);
+    QCOMPARE(FormPart<ctl::NumberEdit>(*dlg, "Edit2")->value(), double(document));
+    QCOMPARE(FormPart<ctl::DBLookupCombo>(*dlg, "DBLookupComboBox2")->keyValue().toInt(),
+             m_invoices.value(invoice));
+    QCOMPARE(FormPart<ctl::NumberEdit>(*dlg, "Edit3")->value(), double(goodNumber));
+    QCOMPARE(FormPart<ctl::DBLookupCombo>(*dlg, "DBLookupComboBox3")->keyValue().toInt(),
+             m_goods.value(good));
     if (client)
         QCOMPARE(current(dm().Client, "ID"), client);
     // Only the document the list shows is offered with the consignor's other ones.
     if (client == 12)
-        QCOMPARE(dlg->DBLookupComboBox2->listCount(), 2);
+        QCOMPARE(FormPart<ctl::DBLookupCombo>(*dlg, "DBLookupComboBox2")->listCount(), 2);
 }
 
 void TestFindGood::shouldFindTypedDocumentAndGoodOfConsignor()
 {
     auto dlg = openDialog();
-    typeNumber(dlg->Edit1, QStringLiteral("12"));
-    typeNumber(dlg->Edit2, QStringLiteral("2"));
-    typeNumber(dlg->Edit3, QStringLiteral("3"));
-    QCOMPARE(dlg->DBLookupComboBox2->keyValue().toInt(), m_invoices["12/2"]);
+    typeNumber(FormPart<ctl::NumberEdit>(*dlg, "Edit1"), QStringLiteral("12"));
+    typeNumber(FormPart<ctl::NumberEdit>(*dlg, "Edit2"), QStringLiteral("2"));
+    typeNumber(FormPart<ctl::NumberEdit>(*dlg, "Edit3"), QStringLiteral("3"));
+    QCOMPARE(FormPart<ctl::DBLookupCombo>(*dlg, "DBLookupComboBox2")->keyValue().toInt(),
+             m_invoices["12/2"]);
     QCOMPARE(current(dm().Invoice, "INVID"), m_invoices["12/2"]);
-    dlg->DBLookupComboBox3->setFocus(Qt::TabFocusReason);
-    QCOMPARE(dlg->DBLookupComboBox3->keyValue().toInt(), m_goods["12/3"]);
+    FormPart<ctl::DBLookupCombo>(*dlg, "DBLookupComboBox3")->setFocus(Qt::TabFocusReason);
+    QCOMPARE(FormPart<ctl::DBLookupCombo>(*dlg, "DBLookupComboBox3")->keyValue().toInt(),
+             m_goods["12/3"]);
     QCOMPARE(current(dm().Good, "GOODID"), m_goods["12/3"]);
 
     // Numbers that match nothing empty the list; they are no errors.
-    typeNumber(dlg->Edit3, QStringLiteral("9"));
-    dlg->Edit2->setFocus(Qt::TabFocusReason);
-    QVERIFY(dlg->DBLookupComboBox3->keyValue().isNull());
-    typeNumber(dlg->Edit2, QStringLiteral("7"));
-    dlg->Edit1->setFocus(Qt::TabFocusReason);
-    QVERIFY(dlg->DBLookupComboBox2->keyValue().isNull());
-    QCOMPARE(dlg->Edit3->value(), 0.0);
-    QVERIFY(dlg->DBLookupComboBox3->keyValue().isNull());
+    typeNumber(FormPart<ctl::NumberEdit>(*dlg, "Edit3"), QStringLiteral("9"));
+    FormPart<ctl::NumberEdit>(*dlg, "Edit2")->setFocus(Qt::TabFocusReason);
+    QVERIFY(FormPart<ctl::DBLookupCombo>(*dlg, "DBLookupComboBox3")->keyValue().isNull());
+    typeNumber(FormPart<ctl::NumberEdit>(*dlg, "Edit2"), QStringLiteral("7"));
+    FormPart<ctl::NumberEdit>(*dlg, "Edit1")->setFocus(Qt::TabFocusReason);
+    QVERIFY(FormPart<ctl::DBLookupCombo>(*dlg, "DBLookupComboBox2")->keyValue().isNull());
+    QCOMPARE(FormPart<ctl::NumberEdit>(*dlg, "Edit3")->value(), 0.0);
+    QVERIFY(FormPart<ctl::DBLookupCombo>(*dlg, "DBLookupComboBox3")->keyValue().isNull());
 }
 
 void TestFindGood::shouldReturnOkWithPickedGoodCurrent()
 {
     bool picked = false;
     whenModal<TFormFindGood>([&](TFormFindGood *dlg) {
-        const int row = rowOfKey(dlg->DBLookupComboBox3, m_goods["15/1"]);
+        const int row =
+            rowOfKey(FormPart<ctl::DBLookupCombo>(*dlg, "DBLookupComboBox3"), m_goods["15/1"]);
         QVERIFY(row >= 0);
-        emit dlg->DBLookupComboBox3->activated(row);
-        QCOMPARE(dlg->Edit3->value(), 1.0);
+        emit FormPart<ctl::DBLookupCombo>(*dlg, "DBLookupComboBox3")->activated(row);
+        QCOMPARE(FormPart<ctl::NumberEdit>(*dlg, "Edit3")->value(), 1.0);
         picked = true;
-        dlg->BitBtn1->click();
+        FormPart<QPushButton>(*dlg, "BitBtn1")->click();
     });
     QVERIFY(RunFindGood(nullptr));
     QVERIFY(picked);
@@ -229,9 +239,9 @@ void TestFindGood::shouldTakeTypedNumberOnEnter()
     whenModal<TFormFindGood>([&](TFormFindGood *dlg) {
         dlg->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(dlg));
-        typeNumber(dlg->Edit3, QStringLiteral("1"));
+        typeNumber(FormPart<ctl::NumberEdit>(*dlg, "Edit3"), QStringLiteral("1"));
         // Enter presses "Найти" without leaving the edit: the typed good counts.
-        QTest::keyClick(dlg->Edit3, Qt::Key_Return);
+        QTest::keyClick(FormPart<ctl::NumberEdit>(*dlg, "Edit3"), Qt::Key_Return);
     });
     QVERIFY(RunFindGood(nullptr));
     QCOMPARE(current(dm().Good, "GOODID"), m_goods["15/1"]);
@@ -252,9 +262,9 @@ void TestFindGood::shouldAskForGoodOnlyWhenRequired()
     whenModal<TFormFindGood>([&](TFormFindGood *dlg) {
         dlg->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(dlg));
-        typeNumber(dlg->Edit1, QStringLiteral("30"));
-        dlg->Edit2->setFocus(Qt::TabFocusReason);
-        QVERIFY(dlg->DBLookupComboBox3->keyValue().isNull());
+        typeNumber(FormPart<ctl::NumberEdit>(*dlg, "Edit1"), QStringLiteral("30"));
+        FormPart<ctl::NumberEdit>(*dlg, "Edit2")->setFocus(Qt::TabFocusReason);
+        QVERIFY(FormPart<ctl::DBLookupCombo>(*dlg, "DBLookupComboBox3")->keyValue().isNull());
         if (required) {
             whenModal<QMessageBox>([&](QMessageBox *box) {
                 asked = box->windowTitle() + QLatin1Char('|') + box->text() + QLatin1Char('|') +
@@ -262,10 +272,10 @@ void TestFindGood::shouldAskForGoodOnlyWhenRequired()
                 box->button(QMessageBox::Ok)->click();
             });
         }
-        dlg->BitBtn1->click();
+        FormPart<QPushButton>(*dlg, "BitBtn1")->click();
         stayedOpen = dlg->isVisible();
         if (stayedOpen)
-            dlg->BitBtn2->click();
+            FormPart<QPushButton>(*dlg, "BitBtn2")->click();
     });
     const bool ok = RunFindGood(nullptr, required);
     QCOMPARE(ok, !required);
@@ -282,15 +292,15 @@ void TestFindGood::shouldAskForGoodOnlyWhenRequired()
 void TestFindGood::shouldRestoreRecordsOnCancel()
 {
     auto dlg = openDialog();
-    typeNumber(dlg->Edit1, QStringLiteral("12"));
-    typeNumber(dlg->Edit2, QStringLiteral("2"));
-    typeNumber(dlg->Edit3, QStringLiteral("3"));
-    dlg->DBLookupComboBox3->setFocus(Qt::TabFocusReason);
+    typeNumber(FormPart<ctl::NumberEdit>(*dlg, "Edit1"), QStringLiteral("12"));
+    typeNumber(FormPart<ctl::NumberEdit>(*dlg, "Edit2"), QStringLiteral("2"));
+    typeNumber(FormPart<ctl::NumberEdit>(*dlg, "Edit3"), QStringLiteral("3"));
+    FormPart<ctl::DBLookupCombo>(*dlg, "DBLookupComboBox3")->setFocus(Qt::TabFocusReason);
     QCOMPARE(current(dm().Good, "GOODID"), m_goods["12/3"]);
-    typeNumber(dlg->Edit1, QStringLiteral("30"));
-    dlg->Edit2->setFocus(Qt::TabFocusReason);
+    typeNumber(FormPart<ctl::NumberEdit>(*dlg, "Edit1"), QStringLiteral("30"));
+    FormPart<ctl::NumberEdit>(*dlg, "Edit2")->setFocus(Qt::TabFocusReason);
     QCOMPARE(current(dm().Client, "ID"), 30);
-    dlg->BitBtn2->click();
+    FormPart<QPushButton>(*dlg, "BitBtn2")->click();
     QCOMPARE(dlg->result(), int(QDialog::Rejected));
     QCOMPARE(current(dm().Client, "ID"), 15);
     QCOMPARE(current(dm().Invoice, "INVID"), m_invoices["15/2"]);
@@ -309,7 +319,9 @@ void TestFindGood::shouldNotSearchAgainWhenLeavingUnchanged()
 {
     QFETCH(int, level);
     auto dlg = openDialog();
-    ctl::NumberEdit *edit = level == 1 ? dlg->Edit1 : level == 2 ? dlg->Edit2 : dlg->Edit3;
+    ctl::NumberEdit *edit = level == 1   ? FormPart<ctl::NumberEdit>(*dlg, "Edit1")
+                            : level == 2 ? FormPart<ctl::NumberEdit>(*dlg, "Edit2")
+                                         : FormPart<ctl::NumberEdit>(*dlg, "Edit3");
     ds::Dataset &data = level == 1   ? static_cast<ds::Dataset &>(dm().Client)
                         : level == 2 ? static_cast<ds::Dataset &>(dm().Invoice)
                                      : static_cast<ds::Dataset &>(dm().Good);
@@ -318,13 +330,13 @@ void TestFindGood::shouldNotSearchAgainWhenLeavingUnchanged()
     // Another record becomes current behind the dialog's back.
     level == 1 ? data.last() : data.first();
     const int moved = current(data, key);
-    dlg->BitBtn3->setFocus(Qt::TabFocusReason);
+    FormPart<QPushButton>(*dlg, "BitBtn3")->setFocus(Qt::TabFocusReason);
     QCOMPARE(current(data, key), moved);
     // A changed number searches again.
     edit->setFocus(Qt::TabFocusReason);
     data.last();
     typeNumber(edit, level == 1 ? QStringLiteral("12") : QStringLiteral("1"));
-    dlg->BitBtn3->setFocus(Qt::TabFocusReason);
+    FormPart<QPushButton>(*dlg, "BitBtn3")->setFocus(Qt::TabFocusReason);
     const int expected = level == 1 ? 12 : level == 2 ? m_invoices["15/1"] : m_goods["15/1"];
     QCOMPARE(current(data, key), expected);
 }

@@ -14,6 +14,7 @@
 #include "platform/sql/Database.h"
 #include "tests/data/ModuleTestBed.h"
 #include "tests/db/DbTestEnv.h"
+#include "tests/fixtures/FormPart.h"
 #include "tests/goods/ClientListShop.h"
 #include "ui/TDBrBitBtn.h"
 
@@ -115,7 +116,7 @@ QStringList TestGoodDel::shownGoods()
 int TestGoodDel::runDialog(const std::function<void(TFormGoodDel *)> &act)
 {
     int result = -1;
-    TDBrBitBtn *button = m_window->DBrBitBtn1;
+    TDBrBitBtn *button = FormPart<TDBrBitBtn>(*m_window, "DBrBitBtn1");
     if (button->toolTip() != QStringLiteral("Удалить нулевые строки...") || !button->isEnabled())
         return result;
     m_told.clear();
@@ -143,8 +144,8 @@ void TestGoodDel::shouldOfferWorkingDateUnderItsText()
     QString cancel;
     const int result = runDialog([&](TFormGoodDel *d) {
         caption = d->windowTitle();
-        text = d->Label1->text();
-        date = d->DateEdit1->date();
+        text = FormPart<QLabel>(*d, "Label1")->text();
+        date = FormPart<ctl::DateEdit>(*d, "DateEdit1")->date();
         ok = d->BitBtn1->text();
         cancel = d->BitBtn2->text();
         d->BitBtn2->click();
@@ -201,7 +202,7 @@ void TestGoodDel::shouldDeleteGoodsWithZeroStockOnDate()
         d->fetchAll();
     }
     const int result = runDialog([&](TFormGoodDel *d) {
-        d->DateEdit1->setDate(date);
+        FormPart<ctl::DateEdit>(*d, "DateEdit1")->setDate(date);
         d->BitBtn1->click();
     });
     QCOMPARE(result, int(QDialog::Accepted));
@@ -253,16 +254,16 @@ void TestGoodDel::shouldKeepDialogOpenForTextThatIsNoDate()
     bool stayed = false;
     QString typed;
     const int result = runDialog([&](TFormGoodDel *d) {
-        d->DateEdit1->setFocus();
-        d->DateEdit1->selectAll();
-        QTest::keyClicks(d->DateEdit1, QStringLiteral("32.13.2024"));
+        FormPart<ctl::DateEdit>(*d, "DateEdit1")->setFocus();
+        FormPart<ctl::DateEdit>(*d, "DateEdit1")->selectAll();
+        QTest::keyClicks(FormPart<ctl::DateEdit>(*d, "DateEdit1"), QStringLiteral("32.13.2024"));
         d->BitBtn1->click();
         // The refusal is told from the event loop, with the dialog still open.
         QTRY_VERIFY(!m_inputErrors.isEmpty());
         stayed = d->isVisible();
-        typed = d->DateEdit1->text();
+        typed = FormPart<ctl::DateEdit>(*d, "DateEdit1")->text();
         // Emptied, the edit has no date at all: refused as well.
-        d->DateEdit1->clear();
+        FormPart<ctl::DateEdit>(*d, "DateEdit1")->clear();
         d->BitBtn1->click();
         stayed = stayed && d->isVisible();
         d->BitBtn2->click();

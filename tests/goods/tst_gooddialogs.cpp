@@ -26,6 +26,7 @@
 #include "tests/app/ProgramRecordDialogs.h"
 #include "tests/data/ModuleTestBed.h"
 #include "tests/db/DbTestEnv.h"
+#include "tests/fixtures/FormPart.h"
 #include "ui/TDBrSpeedButton.h"
 
 #include <QGroupBox>
@@ -228,22 +229,22 @@ void TestGoodDialogs::shouldLayOutConsignorDialogByKind()
     dlg.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dlg));
     // Laid out for the stored kind on creation.
-    QCOMPARE(dlg.Label3->text(), startLabel);
-    QCOMPARE(dlg.GroupBox2->isVisible(), !document);
-    QCOMPARE(dlg.DBEdit5->isVisible(), document);
+    QCOMPARE(FormPart<QLabel>(dlg, "Label3")->text(), startLabel);
+    QCOMPARE(FormPart<QGroupBox>(dlg, "GroupBox2")->isVisible(), !document);
+    QCOMPARE(FormPart<TrDBEdit>(dlg, "DBEdit5")->isVisible(), document);
 
-    dlg.DBComboBox1->setFocus(Qt::TabFocusReason);
-    dlg.DBComboBox1->setItemIndex(pick);
+    FormPart<ctl::DBComboBox>(dlg, "DBComboBox1")->setFocus(Qt::TabFocusReason);
+    FormPart<ctl::DBComboBox>(dlg, "DBComboBox1")->setItemIndex(pick);
     QCOMPARE(client->fieldByName(QStringLiteral("TYPE"))->asString(),
              pick == 0 ? QStringLiteral("1") : QStringLiteral("0"));
     // Nothing changes until the list is left.
-    QCOMPARE(dlg.Label3->text(), startLabel);
-    dlg.DBEdit1->setFocus(Qt::TabFocusReason);
-    QCOMPARE(dlg.Label3->text(), label);
-    QCOMPARE(dlg.GroupBox2->isVisible(), document);
-    QCOMPARE(dlg.Label8->isVisible(), !document);
-    QCOMPARE(dlg.DBEdit5->isVisible(), !document);
-    QCOMPARE(dlg.DBEdit1->capitalisation(),
+    QCOMPARE(FormPart<QLabel>(dlg, "Label3")->text(), startLabel);
+    FormPart<TrDBEdit>(dlg, "DBEdit1")->setFocus(Qt::TabFocusReason);
+    QCOMPARE(FormPart<QLabel>(dlg, "Label3")->text(), label);
+    QCOMPARE(FormPart<QGroupBox>(dlg, "GroupBox2")->isVisible(), document);
+    QCOMPARE(FormPart<QLabel>(dlg, "Label8")->isVisible(), !document);
+    QCOMPARE(FormPart<TrDBEdit>(dlg, "DBEdit5")->isVisible(), !document);
+    QCOMPARE(FormPart<TrDBEdit>(dlg, "DBEdit1")->capitalisation(),
              document ? TrDBEdit::ucInitials : TrDBEdit::ucOnlyFirst);
 }
 
@@ -310,9 +311,9 @@ void TestGoodDialogs::shouldCapitalisePersonsNameInConsignorDialog()
     dlg.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dlg));
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Комитент - Новый"));
-    typeInto(dlg.DBEdit1, QStringLiteral("иванов иван-петр"));
-    dlg.DBEdit2->setFocus(Qt::TabFocusReason);
-    QCOMPARE(dlg.DBEdit1->text(), QStringLiteral("Иванов Иван-Петр"));
+    typeInto(FormPart<TrDBEdit>(dlg, "DBEdit1"), QStringLiteral("иванов иван-петр"));
+    FormPart<TrDBEdit>(dlg, "DBEdit2")->setFocus(Qt::TabFocusReason);
+    QCOMPARE(FormPart<TrDBEdit>(dlg, "DBEdit1")->text(), QStringLiteral("Иванов Иван-Петр"));
     dlg.BitBtn1->click();
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QCOMPARE(m_bed->shop().value(QStringLiteral("select NAME from CLIENT where ID = 21")),
@@ -350,13 +351,13 @@ void TestGoodDialogs::shouldNameDocumentDialogByConsignorsKind()
     TFormInvoice dlg(nullptr, invoice);
     dlg.show();
     QCOMPARE(dlg.windowTitle(), caption);
-    QCOMPARE(dlg.DBEdit1->isEnabled(), basis);
-    QCOMPARE(dlg.DBText1->text(),
+    QCOMPARE(FormPart<TrDBEdit>(dlg, "DBEdit1")->isEnabled(), basis);
+    QCOMPARE(FormPart<ctl::DBText>(dlg, "DBText1")->text(),
              client == 15 ? QStringLiteral("15. Петров Петр") : QStringLiteral("20. ООО Ромашка"));
     QCOMPARE(dlg.BitBtn1->text(), mode == QLatin1String("view") ? QStringLiteral("&Закрыть")
                                                                 : QStringLiteral("Сохранить"));
     if (mode == QLatin1String("new"))
-        QCOMPARE(dlg.DBSpinEdit1->text(), QStringLiteral("2"));
+        QCOMPARE(FormPart<ctl::DBSpinEdit>(dlg, "DBSpinEdit1")->text(), QStringLiteral("2"));
 }
 
 // ---- the goods dialog
@@ -375,20 +376,20 @@ void TestGoodDialogs::shouldLetCodeFollowNumberUntilTypedByHand()
     const ds::Field *code = good.fieldByName(QStringLiteral("CODE"));
     QCOMPARE(good.fieldByName(QStringLiteral("CLIENTNUMBER"))->asInteger(), 3);
     QCOMPARE(code->asString(), QStringLiteral("15-3"));
-    QVERIFY(dlg->DBEdit3->isEnabled());
+    QVERIFY(FormPart<TrDBEdit>(*dlg, "DBEdit3")->isEnabled());
 
-    typeInto(dlg->DBSpinEdit1, QStringLiteral("4"));
-    dlg->DBEdit1->setFocus(Qt::TabFocusReason);
+    typeInto(FormPart<ctl::DBSpinEdit>(*dlg, "DBSpinEdit1"), QStringLiteral("4"));
+    FormPart<TrDBEdit>(*dlg, "DBEdit1")->setFocus(Qt::TabFocusReason);
     QCOMPARE(code->asString(), QStringLiteral("15-4"));
-    QCOMPARE(dlg->DBEdit3->text(), QStringLiteral("15-4"));
+    QCOMPARE(FormPart<TrDBEdit>(*dlg, "DBEdit3")->text(), QStringLiteral("15-4"));
 
-    typeInto(dlg->DBEdit3, QStringLiteral("X1"));
-    typeInto(dlg->DBSpinEdit1, QStringLiteral("6"));
-    dlg->DBEdit1->setFocus(Qt::TabFocusReason);
+    typeInto(FormPart<TrDBEdit>(*dlg, "DBEdit3"), QStringLiteral("X1"));
+    typeInto(FormPart<ctl::DBSpinEdit>(*dlg, "DBSpinEdit1"), QStringLiteral("6"));
+    FormPart<TrDBEdit>(*dlg, "DBEdit1")->setFocus(Qt::TabFocusReason);
     QCOMPARE(good.fieldByName(QStringLiteral("CLIENTNUMBER"))->asInteger(), 6);
     QCOMPARE(code->asString(), QStringLiteral("X1"));
     // The next number leaves a code typed by hand alone too.
-    dlg->NextNumber->click();
+    FormPart<TDBrSpeedButton>(*dlg, "NextNumber")->click();
     QCOMPARE(good.fieldByName(QStringLiteral("CLIENTNUMBER"))->asInteger(), 3);
     QCOMPARE(code->asString(), QStringLiteral("X1"));
 }
@@ -413,20 +414,20 @@ void TestGoodDialogs::shouldFillNextNumberByMethod()
     m_bed->dialogs.clear();
     auto dlg = newGoodDialog();
     ds::Dataset &good = m_bed->dm().Good;
-    QVERIFY(dlg->NextNumber->isEnabled());
-    typeInto(dlg->DBSpinEdit1, QStringLiteral("9"));
-    dlg->DBEdit1->setFocus(Qt::TabFocusReason);
+    QVERIFY(FormPart<TDBrSpeedButton>(*dlg, "NextNumber")->isEnabled());
+    typeInto(FormPart<ctl::DBSpinEdit>(*dlg, "DBSpinEdit1"), QStringLiteral("9"));
+    FormPart<TrDBEdit>(*dlg, "DBEdit1")->setFocus(Qt::TabFocusReason);
     QCOMPARE(good.fieldByName(QStringLiteral("CODE"))->asString(), QStringLiteral("15/9"));
-    dlg->NextNumber->click();
+    FormPart<TDBrSpeedButton>(*dlg, "NextNumber")->click();
     QCOMPARE(good.fieldByName(QStringLiteral("CLIENTNUMBER"))->asInteger(), next);
-    QCOMPARE(dlg->DBSpinEdit1->text(), QString::number(next));
+    QCOMPARE(FormPart<ctl::DBSpinEdit>(*dlg, "DBSpinEdit1")->text(), QString::number(next));
     QCOMPARE(good.fieldByName(QStringLiteral("CODE"))->asString(),
              QStringLiteral("15/%1").arg(next));
     // Not while the good is only shown.
     good.cancel();
     good.first();
     TFormGood view(nullptr, &good);
-    QVERIFY(!view.NextNumber->isEnabled());
+    QVERIFY(!FormPart<TDBrSpeedButton>(view, "NextNumber")->isEnabled());
 }
 
 void TestGoodDialogs::shouldComputeConsignorsPriceAndSums_data()
@@ -466,15 +467,15 @@ void TestGoodDialogs::shouldComputeConsignorsPriceAndSums()
     fillShop();
     m_bed->dialogs.clear();
     auto dlg = newGoodDialog();
-    typeInto(dlg->Price, price);
-    typeInto(dlg->DBSpinEdit2, interest);
-    dlg->DBEdit1->setFocus(Qt::TabFocusReason);
-    QCOMPARE(dlg->Price1->value(), price1);
-    QVERIFY(!dlg->Price1->isEnabled());
-    typeInto(dlg->DBEdit2, amount);
-    dlg->DBEdit1->setFocus(Qt::TabFocusReason);
-    QCOMPARE(dlg->Sum->text(), sum);
-    QCOMPARE(dlg->Sum1->text(), sum1);
+    typeInto(FormPart<ctl::CalcEdit>(*dlg, "Price"), price);
+    typeInto(FormPart<ctl::DBSpinEdit>(*dlg, "DBSpinEdit2"), interest);
+    FormPart<TrDBEdit>(*dlg, "DBEdit1")->setFocus(Qt::TabFocusReason);
+    QCOMPARE(FormPart<ctl::CalcEdit>(*dlg, "Price1")->value(), price1);
+    QVERIFY(!FormPart<ctl::CalcEdit>(*dlg, "Price1")->isEnabled());
+    typeInto(FormPart<ctl::NumberEdit>(*dlg, "DBEdit2"), amount);
+    FormPart<TrDBEdit>(*dlg, "DBEdit1")->setFocus(Qt::TabFocusReason);
+    QCOMPARE(FormPart<QLabel>(*dlg, "Sum")->text(), sum);
+    QCOMPARE(FormPart<QLabel>(*dlg, "Sum1")->text(), sum1);
 }
 
 void TestGoodDialogs::shouldShowFirstReceiptOfExistingGoodAndLeaveIt_data()
@@ -505,22 +506,24 @@ void TestGoodDialogs::shouldShowFirstReceiptOfExistingGoodAndLeaveIt()
     dlg.show();
     QCOMPARE(dlg.windowTitle(),
              edit ? QStringLiteral("Товар") : QStringLiteral("Товар [Просмотр]"));
-    QCOMPARE(dlg.Depart->keyValue().toInt(), m_store);
-    QCOMPARE(dlg.Depart->displayText(), QStringLiteral("Склад"));
+    QCOMPARE(FormPart<ctl::DBLookupCombo>(dlg, "Depart")->keyValue().toInt(), m_store);
+    QCOMPARE(FormPart<ctl::DBLookupCombo>(dlg, "Depart")->displayText(), QStringLiteral("Склад"));
     // The quantity is everything received (InAmount), the price the first one.
-    QCOMPARE(dlg.DBEdit2->value(), 12.0);
-    QCOMPARE(dlg.Price->value(), 120.0);
-    QCOMPARE(dlg.Price1->value(), 96.0);
-    QCOMPARE(dlg.Sum->text(), sumText("1\u00a0440,00\u00a0₽"));
-    QCOMPARE(dlg.Sum1->text(), sumText("1\u00a0152,00\u00a0₽"));
-    for (QWidget *w : std::initializer_list<QWidget *>{dlg.Depart, dlg.DBEdit2, dlg.Price,
-                                                       dlg.Price1, dlg.AddDepart})
+    QCOMPARE(FormPart<ctl::NumberEdit>(dlg, "DBEdit2")->value(), 12.0);
+    QCOMPARE(FormPart<ctl::CalcEdit>(dlg, "Price")->value(), 120.0);
+    QCOMPARE(FormPart<ctl::CalcEdit>(dlg, "Price1")->value(), 96.0);
+    QCOMPARE(FormPart<QLabel>(dlg, "Sum")->text(), sumText("1\u00a0440,00\u00a0₽"));
+    QCOMPARE(FormPart<QLabel>(dlg, "Sum1")->text(), sumText("1\u00a0152,00\u00a0₽"));
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             FormPart<ctl::DBLookupCombo>(dlg, "Depart"), FormPart<ctl::NumberEdit>(dlg, "DBEdit2"),
+             FormPart<ctl::CalcEdit>(dlg, "Price"), FormPart<ctl::CalcEdit>(dlg, "Price1"),
+             FormPart<TDBrSpeedButton>(dlg, "AddDepart")})
         QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
-    QCOMPARE(dlg.Label2->text(), QStringLiteral("Квитанция №"));
-    QCOMPARE(dlg.InvNumber->text(), QStringLiteral("1"));
-    QCOMPARE(dlg.InvDate->text(), DateToLongStr(QDate(2024, 3, 1)));
+    QCOMPARE(FormPart<QLabel>(dlg, "Label2")->text(), QStringLiteral("Квитанция №"));
+    QCOMPARE(FormPart<QLabel>(dlg, "InvNumber")->text(), QStringLiteral("1"));
+    QCOMPARE(FormPart<QLabel>(dlg, "InvDate")->text(), DateToLongStr(QDate(2024, 3, 1)));
     if (edit) {
-        typeInto(dlg.DBEdit1, QStringLiteral("ваза синяя"));
+        typeInto(FormPart<TrDBEdit>(dlg, "DBEdit1"), QStringLiteral("ваза синяя"));
         dlg.BitBtn1->click();
     } else {
         dlg.BitBtn1->click();
@@ -548,23 +551,24 @@ void TestGoodDialogs::shouldStoreNewGoodWithReceiptMovement()
     const int movesBefore = countOf(QStringLiteral("select count(*) from MOVING"));
     auto dlg = newGoodDialog();
     QCOMPARE(dlg->windowTitle(), QStringLiteral("Товар - Новый"));
-    QCOMPARE(dlg->Depart->keyValue().toInt(), m_bed->shop().mainDepart());
-    QCOMPARE(dlg->Label2->text(), QStringLiteral("Квитанция №"));
-    QCOMPARE(dlg->InvDate->text(), DateToLongStr(QDate(2024, 3, 1)));
-    typeInto(dlg->DBEdit1, QStringLiteral("утюг"));
+    QCOMPARE(FormPart<ctl::DBLookupCombo>(*dlg, "Depart")->keyValue().toInt(),
+             m_bed->shop().mainDepart());
+    QCOMPARE(FormPart<QLabel>(*dlg, "Label2")->text(), QStringLiteral("Квитанция №"));
+    QCOMPARE(FormPart<QLabel>(*dlg, "InvDate")->text(), DateToLongStr(QDate(2024, 3, 1)));
+    typeInto(FormPart<TrDBEdit>(*dlg, "DBEdit1"), QStringLiteral("утюг"));
     if (otherDepart) {
         const int row = [&] {
-            for (int i = 0; i < dlg->Depart->listCount(); ++i)
-                if (dlg->Depart->listKey(i).toInt() == m_store)
+            for (int i = 0; i < FormPart<ctl::DBLookupCombo>(*dlg, "Depart")->listCount(); ++i)
+                if (FormPart<ctl::DBLookupCombo>(*dlg, "Depart")->listKey(i).toInt() == m_store)
                     return i;
             return -1;
         }();
         QVERIFY(row >= 0);
-        emit dlg->Depart->activated(row);
-        QCOMPARE(dlg->Depart->keyValue().toInt(), m_store);
+        emit FormPart<ctl::DBLookupCombo>(*dlg, "Depart")->activated(row);
+        QCOMPARE(FormPart<ctl::DBLookupCombo>(*dlg, "Depart")->keyValue().toInt(), m_store);
     }
-    typeInto(dlg->DBEdit2, QStringLiteral("2"));
-    typeInto(dlg->Price, QStringLiteral("50"));
+    typeInto(FormPart<ctl::NumberEdit>(*dlg, "DBEdit2"), QStringLiteral("2"));
+    typeInto(FormPart<ctl::CalcEdit>(*dlg, "Price"), QStringLiteral("50"));
     // Another activation keeps the department the user chose.
     dlg->FormActivate();
     dlg->BitBtn1->click();
@@ -611,9 +615,9 @@ void TestGoodDialogs::shouldBookReceiptToNewGoodWhateverTheGoodsCount()
     standOnClient(15);
     m_bed->dialogs.clear();
     auto dlg = newGoodDialog();
-    typeInto(dlg->DBEdit1, QStringLiteral("утюг"));
-    typeInto(dlg->DBEdit2, QStringLiteral("3"));
-    typeInto(dlg->Price, QStringLiteral("250"));
+    typeInto(FormPart<TrDBEdit>(*dlg, "DBEdit1"), QStringLiteral("утюг"));
+    typeInto(FormPart<ctl::NumberEdit>(*dlg, "DBEdit2"), QStringLiteral("3"));
+    typeInto(FormPart<ctl::CalcEdit>(*dlg, "Price"), QStringLiteral("250"));
     dlg->BitBtn1->click();
     QCOMPARE(dlg->result(), int(QDialog::Accepted));
 
@@ -647,7 +651,7 @@ void TestGoodDialogs::shouldStandOnNewConsignorAmongMany()
     // Through the data module, as the frame's insert command does: the dialog comes up, the
     // new consignor is saved, and the consignors stand on him, not on the first one.
     whenModal<TFormClient>([](TFormClient *dlg) {
-        typeInto(dlg->DBEdit1, QStringLiteral("Яковлев Яков"));
+        typeInto(FormPart<TrDBEdit>(*dlg, "DBEdit1"), QStringLiteral("Яковлев Яков"));
         dlg->BitBtn1->click();
     });
     client.insert();
@@ -665,13 +669,15 @@ void TestGoodDialogs::shouldChainNewGoodsThroughDataModule()
     UseProgramRecordDialogs(*m_bed, {"CLIENT", "INVOICE", "GOOD"});
     QStringList seen;
     whenModal<TFormGood>([this, &seen](TFormGood *dlg) {
-        seen << dlg->windowTitle() + QLatin1Char(' ') + dlg->DBSpinEdit1->text();
-        typeInto(dlg->DBEdit1, QStringLiteral("Шкаф"));
-        typeInto(dlg->DBEdit2, QStringLiteral("1"));
-        typeInto(dlg->Price, QStringLiteral("300"));
+        seen << dlg->windowTitle() + QLatin1Char(' ') +
+                    FormPart<ctl::DBSpinEdit>(*dlg, "DBSpinEdit1")->text();
+        typeInto(FormPart<TrDBEdit>(*dlg, "DBEdit1"), QStringLiteral("Шкаф"));
+        typeInto(FormPart<ctl::NumberEdit>(*dlg, "DBEdit2"), QStringLiteral("1"));
+        typeInto(FormPart<ctl::CalcEdit>(*dlg, "Price"), QStringLiteral("300"));
         // The next good's dialog comes up at once; it is cancelled.
         whenModal<TFormGood>([&seen](TFormGood *next) {
-            seen << next->windowTitle() + QLatin1Char(' ') + next->DBSpinEdit1->text();
+            seen << next->windowTitle() + QLatin1Char(' ') +
+                        FormPart<ctl::DBSpinEdit>(*next, "DBSpinEdit1")->text();
             next->reject();
         });
         dlg->BitBtn1->click();
@@ -693,10 +699,10 @@ void TestGoodDialogs::shouldStoreNothingWhenReceiptCannotBeStored()
     const int goodsBefore = countOf(QStringLiteral("select count(*) from GOOD"));
     const int movesBefore = countOf(QStringLiteral("select count(*) from MOVING"));
     auto dlg = newGoodDialog();
-    typeInto(dlg->DBEdit1, QStringLiteral("Комод"));
-    typeInto(dlg->DBEdit2, QStringLiteral("1"));
-    typeInto(dlg->Price, QStringLiteral("700"));
-    dlg->DBEdit1->setFocus(Qt::TabFocusReason);
+    typeInto(FormPart<TrDBEdit>(*dlg, "DBEdit1"), QStringLiteral("Комод"));
+    typeInto(FormPart<ctl::NumberEdit>(*dlg, "DBEdit2"), QStringLiteral("1"));
+    typeInto(FormPart<ctl::CalcEdit>(*dlg, "Price"), QStringLiteral("700"));
+    FormPart<TrDBEdit>(*dlg, "DBEdit1")->setFocus(Qt::TabFocusReason);
     QString reported;
     try {
         dlg->BitBtn1Click();
@@ -736,11 +742,11 @@ void TestGoodDialogs::shouldRefuseCodeOfAnotherGoodKeepingDialog()
     const int goodsBefore = countOf(QStringLiteral("select count(*) from GOOD"));
     const int movesBefore = countOf(QStringLiteral("select count(*) from MOVING"));
     auto dlg = newGoodDialog();
-    typeInto(dlg->DBEdit1, QStringLiteral("Комод"));
-    typeInto(dlg->DBEdit3, code);
-    typeInto(dlg->DBEdit2, QStringLiteral("1"));
-    typeInto(dlg->Price, QStringLiteral("700"));
-    dlg->DBEdit1->setFocus(Qt::TabFocusReason);
+    typeInto(FormPart<TrDBEdit>(*dlg, "DBEdit1"), QStringLiteral("Комод"));
+    typeInto(FormPart<TrDBEdit>(*dlg, "DBEdit3"), code);
+    typeInto(FormPart<ctl::NumberEdit>(*dlg, "DBEdit2"), QStringLiteral("1"));
+    typeInto(FormPart<ctl::CalcEdit>(*dlg, "Price"), QStringLiteral("700"));
+    FormPart<TrDBEdit>(*dlg, "DBEdit1")->setFocus(Qt::TabFocusReason);
     QString reported;
     try {
         dlg->BitBtn1Click();
@@ -756,7 +762,7 @@ void TestGoodDialogs::shouldRefuseCodeOfAnotherGoodKeepingDialog()
                        "ввели на другом рабочем месте). Введите другой код."));
     // The dialog stays with what was typed, and nothing is stored.
     QVERIFY(dlg->isVisible());
-    QCOMPARE(dlg->DBEdit3->text(), code);
+    QCOMPARE(FormPart<TrDBEdit>(*dlg, "DBEdit3")->text(), code);
     QCOMPARE(countOf(QStringLiteral("select count(*) from GOOD")), goodsBefore);
     QCOMPARE(countOf(QStringLiteral("select count(*) from MOVING")), movesBefore);
     QVERIFY(!m_bed->dm().Tarn.inTransaction());
@@ -853,9 +859,9 @@ void TestGoodDialogs::shouldRefusePostWithoutRequiredValueKeepingDialog()
     QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
     // Everything else a good needs is given.
     if (auto *good = qobject_cast<TFormGood *>(dlg.get())) {
-        typeInto(good->DBEdit1, QStringLiteral("Стол"));
-        typeInto(good->DBEdit2, QStringLiteral("1"));
-        typeInto(good->Price, QStringLiteral("10"));
+        typeInto(FormPart<TrDBEdit>(*good, "DBEdit1"), QStringLiteral("Стол"));
+        typeInto(FormPart<ctl::NumberEdit>(*good, "DBEdit2"), QStringLiteral("1"));
+        typeInto(FormPart<ctl::CalcEdit>(*good, "Price"), QStringLiteral("10"));
     }
     auto *input = dlg->findChild<ctl::InputEdit *>(emptied);
     QVERIFY(input);
@@ -873,7 +879,7 @@ void TestGoodDialogs::shouldRefusePostWithoutRequiredValueKeepingDialog()
     QCOMPARE(countOf(QStringLiteral("select count(*) from GOOD")), goods);
     QCOMPARE(countOf(QStringLiteral("select count(*) from MOVING")), moves);
     if (auto *good = qobject_cast<TFormGood *>(dlg.get()); good && emptied != "DBEdit1")
-        QCOMPARE(good->DBEdit1->text(), QStringLiteral("Стол"));
+        QCOMPARE(FormPart<TrDBEdit>(*good, "DBEdit1")->text(), QStringLiteral("Стол"));
 }
 
 QTEST_MAIN(TestGoodDialogs)

@@ -29,7 +29,6 @@ fi
 # from the scripts it carries and offers the login; then it is asked to end.
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
-# exec: $pid is the program itself, so that the TERM below reaches it.
 (cd "$home" && exec env -i PATH=/usr/bin:/bin HOME="$home" XDG_CONFIG_HOME="$home/config" \
    XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home" QT_QPA_PLATFORM=offscreen \
    "$prefix/bin/mercat" >"$home/out.log" 2>&1) &
@@ -61,7 +60,6 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v ope
   DISPLAY=$display openbox >/dev/null 2>&1 &
   wmpid=$!
   sleep 1
-  # exec: $gpid is the program itself, which the end of the test stops.
   (cd "$home" && exec env -i PATH=/usr/bin:/bin HOME="$home" XDG_CONFIG_HOME="$home/config" \
      XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home" DISPLAY="$display" \
      "$prefix/bin/mercat" >"$home/gui.log" 2>&1) &

@@ -22,6 +22,7 @@
 #include "reports/DateToLongStr.h"
 #include "reports/TrPeriodComboEdit.h"
 #include "tests/db/DbTestEnv.h"
+#include "tests/fixtures/FormPart.h"
 #include "tests/moving/MoveListTestShop.h"
 #include "ui/TrDBActions.h"
 
@@ -135,7 +136,7 @@ void TestMoveFind::cleanup()
 
 TFormMoveFind *TestMoveFind::openDialog()
 {
-    TFormMoveFind *dialog = m_journal->FormMoveFind;
+    TFormMoveFind *dialog = FormPart<TFormMoveFind>(*m_journal, "FormMoveFind");
     dialog->show();
     QApplication::setActiveWindow(dialog);
     if (!QTest::qWaitForWindowActive(dialog))
@@ -289,33 +290,34 @@ void TestMoveFind::shouldSelectRowsByDialogConditions()
     TFormMoveFind *d = openDialog();
 
     if (setup.contains(QLatin1String("december")))
-        d->CEPeriod->setPeriod(TrPeriod(QDate(2026, 12, 1), QDate(2026, 12, 31)));
+        FormPart<TrPeriodComboEdit>(*d, "CEPeriod")
+            ->setPeriod(TrPeriod(QDate(2026, 12, 1), QDate(2026, 12, 31)));
     if (setup.contains(QLatin1String("good 1 1"))) {
-        typeAndLeave(d->Client, QStringLiteral("1"));
-        typeAndLeave(d->Good, QStringLiteral("1"));
+        typeAndLeave(FormPart<ctl::NumberEdit>(*d, "Client"), QStringLiteral("1"));
+        typeAndLeave(FormPart<ctl::NumberEdit>(*d, "Good"), QStringLiteral("1"));
     }
     if (setup.contains(QLatin1String("sale")))
-        d->Oper->setKeyValue(s.shop().saleOp());
+        FormPart<ctl::DBLookupCombo>(*d, "Oper")->setKeyValue(s.shop().saleOp());
     if (setup.contains(QLatin1String("receipts")))
-        d->RadioButton2->click();
+        FormPart<QRadioButton>(*d, "RadioButton2")->click();
     if (setup.contains(QLatin1String("decreases")))
-        d->RadioButton1->click();
+        FormPart<QRadioButton>(*d, "RadioButton1")->click();
     if (setup.contains(QLatin1String("store")))
-        d->Depart->setKeyValue(s.store);
+        FormPart<ctl::DBLookupCombo>(*d, "Depart")->setKeyValue(s.store);
     if (setup.contains(QLatin1String("amount 0..5")))
-        d->CurrencyEdit2->setValue(5);
+        FormPart<ctl::NumberEdit>(*d, "CurrencyEdit2")->setValue(5);
     if (setup.contains(QLatin1String("amount 1..5"))) {
-        d->CurrencyEdit1->setValue(1);
-        d->CurrencyEdit2->setValue(5);
+        FormPart<ctl::NumberEdit>(*d, "CurrencyEdit1")->setValue(1);
+        FormPart<ctl::NumberEdit>(*d, "CurrencyEdit2")->setValue(5);
     }
     if (setup.contains(QLatin1String("price"))) {
-        d->CurrencyEdit3->setValue(4500.5);
-        d->CurrencyEdit4->setValue(5000);
+        FormPart<ctl::NumberEdit>(*d, "CurrencyEdit3")->setValue(4500.5);
+        FormPart<ctl::NumberEdit>(*d, "CurrencyEdit4")->setValue(5000);
     }
     if (setup.contains(QLatin1String("paid")))
-        d->CEPeriodP->setPeriod(TrPeriod(kDay, kDay));
+        FormPart<TrPeriodComboEdit>(*d, "CEPeriodP")->setPeriod(TrPeriod(kDay, kDay));
 
-    QTest::mouseClick(d->BBFind, Qt::LeftButton);
+    QTest::mouseClick(FormPart<QPushButton>(*d, "BBFind"), Qt::LeftButton);
     QCOMPARE(s.dm().Moving.filter(), filled(filter, s));
     QCOMPARE(s.shownMoves(), s.movesWhere(filled(rows, s) + " and OPDATE between '2026-12-01' "
                                                             "and '2026-12-31'"));
@@ -333,11 +335,12 @@ void TestMoveFind::shouldFallBackToWorkingDayWhenNothingMatches()
     const QString title = m_journal->windowTitle();
     const QList<int> day = s.shownMoves();
     TFormMoveFind *d = openDialog();
-    d->CEPeriod->setPeriod(TrPeriod(QDate(2026, 12, 2), QDate(2026, 12, 4)));
+    FormPart<TrPeriodComboEdit>(*d, "CEPeriod")
+        ->setPeriod(TrPeriod(QDate(2026, 12, 2), QDate(2026, 12, 4)));
 
     Shown shown;
     closeNextMessage(shown);
-    QTest::mouseClick(d->BBFind, Qt::LeftButton);
+    QTest::mouseClick(FormPart<QPushButton>(*d, "BBFind"), Qt::LeftButton);
     QCOMPARE(shown.count, 1);
     QCOMPARE(shown.title, QStringLiteral("Выбор движений товаров"));
     QCOMPARE(shown.text,
@@ -348,10 +351,10 @@ void TestMoveFind::shouldFallBackToWorkingDayWhenNothingMatches()
     QCOMPARE(m_journal->windowTitle(), title);
     // The dialog stays open with what was chosen.
     QVERIFY(d->isVisible());
-    QCOMPARE(d->CEPeriod->StartDate(), QDate(2026, 12, 2));
+    QCOMPARE(FormPart<TrPeriodComboEdit>(*d, "CEPeriod")->StartDate(), QDate(2026, 12, 2));
     QVERIFY(FindPressed());
     // Closed, nothing is selected.
-    QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(FormPart<QPushButton>(*d, "BitBtn1"), Qt::LeftButton);
     QVERIFY(!d->isVisible());
     QVERIFY(!FindPressed());
 }
@@ -360,15 +363,16 @@ void TestMoveFind::shouldRemoveSelectionWithCancelSelection()
 {
     MoveListTestShop &s = *m_shop;
     TFormMoveFind *d = openDialog();
-    d->RadioButton2->click();
-    d->CEPeriod->setPeriod(TrPeriod(QDate(2026, 12, 1), QDate(2026, 12, 31)));
-    QTest::mouseClick(d->BBFind, Qt::LeftButton);
+    FormPart<QRadioButton>(*d, "RadioButton2")->click();
+    FormPart<TrPeriodComboEdit>(*d, "CEPeriod")
+        ->setPeriod(TrPeriod(QDate(2026, 12, 1), QDate(2026, 12, 31)));
+    QTest::mouseClick(FormPart<QPushButton>(*d, "BBFind"), Qt::LeftButton);
     QCOMPARE(s.shownMoves(), s.movesWhere(QStringLiteral("AMOUNT > 0")));
     QVERIFY(FindPressed());
 
     d = openDialog();
-    QCOMPARE(d->BitBtn2->text(), QStringLiteral("Отменить"));
-    QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+    QCOMPARE(FormPart<QPushButton>(*d, "BitBtn2")->text(), QStringLiteral("Отменить"));
+    QTest::mouseClick(FormPart<QPushButton>(*d, "BitBtn2"), Qt::LeftButton);
     QVERIFY(!d->isVisible());
     QCOMPARE(s.dm().Moving.filter(), MovingDateFilter);
     QCOMPARE(s.shownMoves(), s.movesWhere(QStringLiteral("OPDATE = '2026-12-20'")));
@@ -381,31 +385,31 @@ void TestMoveFind::shouldExcludeOperationAndItsClassesMutually()
 {
     MoveListTestShop &s = *m_shop;
     TFormMoveFind *d = openDialog();
-    QCOMPARE(d->Oper->displayText(), QStringLiteral("(Все)"));
-    QVERIFY(!d->CheckBox2->isEnabled());
-    QVERIFY(!d->CheckBox3->isEnabled());
+    QCOMPARE(FormPart<ctl::DBLookupCombo>(*d, "Oper")->displayText(), QStringLiteral("(Все)"));
+    QVERIFY(!FormPart<QCheckBox>(*d, "CheckBox2")->isEnabled());
+    QVERIFY(!FormPart<QCheckBox>(*d, "CheckBox3")->isEnabled());
 
-    d->Oper->setKeyValue(s.shop().saleOp());
-    QCOMPARE(d->Oper->displayText(), QStringLiteral("Продажа"));
+    FormPart<ctl::DBLookupCombo>(*d, "Oper")->setKeyValue(s.shop().saleOp());
+    QCOMPARE(FormPart<ctl::DBLookupCombo>(*d, "Oper")->displayText(), QStringLiteral("Продажа"));
     // Checking a class clears the operation ...
-    d->RadioButton1->click();
-    QVERIFY(d->RadioButton1->isChecked());
-    QVERIFY(d->Oper->keyValue().isNull());
-    QCOMPARE(d->Oper->displayText(), QStringLiteral("(Все)"));
-    d->RadioButton2->click();
-    QVERIFY(d->RadioButton2->isChecked());
-    QVERIFY(!d->RadioButton1->isChecked());
+    FormPart<QRadioButton>(*d, "RadioButton1")->click();
+    QVERIFY(FormPart<QRadioButton>(*d, "RadioButton1")->isChecked());
+    QVERIFY(FormPart<ctl::DBLookupCombo>(*d, "Oper")->keyValue().isNull());
+    QCOMPARE(FormPart<ctl::DBLookupCombo>(*d, "Oper")->displayText(), QStringLiteral("(Все)"));
+    FormPart<QRadioButton>(*d, "RadioButton2")->click();
+    QVERIFY(FormPart<QRadioButton>(*d, "RadioButton2")->isChecked());
+    QVERIFY(!FormPart<QRadioButton>(*d, "RadioButton1")->isChecked());
     // ... choosing an operation unchecks both classes.
-    d->Oper->setKeyValue(s.shop().returnOp());
-    QVERIFY(!d->RadioButton1->isChecked());
-    QVERIFY(!d->RadioButton2->isChecked());
-    QCOMPARE(d->Oper->keyValue().toInt(), s.shop().returnOp());
+    FormPart<ctl::DBLookupCombo>(*d, "Oper")->setKeyValue(s.shop().returnOp());
+    QVERIFY(!FormPart<QRadioButton>(*d, "RadioButton1")->isChecked());
+    QVERIFY(!FormPart<QRadioButton>(*d, "RadioButton2")->isChecked());
+    QCOMPARE(FormPart<ctl::DBLookupCombo>(*d, "Oper")->keyValue().toInt(), s.shop().returnOp());
     // The clear button empties the operation and leaves the classes unchecked.
-    d->SBClearOper->click();
-    QVERIFY(d->Oper->keyValue().isNull());
-    QVERIFY(!d->RadioButton1->isChecked());
-    QVERIFY(!d->RadioButton2->isChecked());
-    QTest::mouseClick(d->BBFind, Qt::LeftButton);
+    FormPart<QToolButton>(*d, "SBClearOper")->click();
+    QVERIFY(FormPart<ctl::DBLookupCombo>(*d, "Oper")->keyValue().isNull());
+    QVERIFY(!FormPart<QRadioButton>(*d, "RadioButton1")->isChecked());
+    QVERIFY(!FormPart<QRadioButton>(*d, "RadioButton2")->isChecked());
+    QTest::mouseClick(FormPart<QPushButton>(*d, "BBFind"), Qt::LeftButton);
     QCOMPARE(s.dm().Moving.filter(),
              QStringLiteral("(OPDATE>='20.12.2026')AND(OPDATE<='20.12.2026')"));
 }
@@ -430,8 +434,8 @@ void TestMoveFind::shouldPressFindButtonWhileSelectionIsActive()
     // A selection keeps it pressed, through the frame's redrawing of its actions and a click
     // on the button that opens the dialog and closes it unchanged.
     d = openDialog();
-    d->RadioButton1->click();
-    QTest::mouseClick(d->BBFind, Qt::LeftButton);
+    FormPart<QRadioButton>(*d, "RadioButton1")->click();
+    QTest::mouseClick(FormPart<QPushButton>(*d, "BBFind"), Qt::LeftButton);
     QVERIFY(button->isChecked());
     frame.AFilter->setEnabled(false);
     frame.AFilter->setEnabled(true);
@@ -442,7 +446,8 @@ void TestMoveFind::shouldPressFindButtonWhileSelectionIsActive()
         ++opened;
         SelectMovements();
     });
-    whenModal<TFormMoveFind>([](TFormMoveFind *dialog) { dialog->BitBtn1->click(); });
+    whenModal<TFormMoveFind>(
+        [](TFormMoveFind *dialog) { FormPart<QPushButton>(*dialog, "BitBtn1")->click(); });
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(opened, 1);
     QVERIFY(button->isChecked());
@@ -531,24 +536,24 @@ void TestMoveFind::shouldChooseConsignorReceiptAndGoodByNumbers()
     QFETCH(QString, measure);
     TFormMoveFind *d = openDialog();
 
-    typeAndLeave(d->Client, client);
+    typeAndLeave(FormPart<ctl::NumberEdit>(*d, "Client"), client);
     if (!invoice.isEmpty())
-        typeAndLeave(d->Invoice, invoice);
+        typeAndLeave(FormPart<ctl::NumberEdit>(*d, "Invoice"), invoice);
     if (!good.isEmpty())
-        typeAndLeave(d->Good, good);
-    QCOMPARE(d->StaticText1->text(), name);
-    QCOMPARE(d->Label2->text(), receiptLabel);
-    QCOMPARE(int(d->Invoice->value()), receipt);
-    QCOMPARE(d->StaticText3->text(),
+        typeAndLeave(FormPart<ctl::NumberEdit>(*d, "Good"), good);
+    QCOMPARE(FormPart<QLabel>(*d, "StaticText1")->text(), name);
+    QCOMPARE(FormPart<QLabel>(*d, "Label2")->text(), receiptLabel);
+    QCOMPARE(int(FormPart<ctl::NumberEdit>(*d, "Invoice")->value()), receipt);
+    QCOMPARE(FormPart<QLabel>(*d, "StaticText3")->text(),
              receiptDate.isValid() ? DateToLongStr(receiptDate) : QString());
-    QCOMPARE(int(d->Good->value()), number);
-    QCOMPARE(d->StaticText4->text(), goodName);
-    QCOMPARE(d->Measure->text(), measure);
+    QCOMPARE(int(FormPart<ctl::NumberEdit>(*d, "Good")->value()), number);
+    QCOMPARE(FormPart<QLabel>(*d, "StaticText4")->text(), goodName);
+    QCOMPARE(FormPart<QLabel>(*d, "Measure")->text(), measure);
 
     // Leaving an edit again with its value changes nothing; 0 is left alone.
-    typeAndLeave(d->Client, QStringLiteral("0"));
-    QCOMPARE(d->StaticText1->text(), name);
-    QCOMPARE(d->StaticText4->text(), goodName);
+    typeAndLeave(FormPart<ctl::NumberEdit>(*d, "Client"), QStringLiteral("0"));
+    QCOMPARE(FormPart<QLabel>(*d, "StaticText1")->text(), name);
+    QCOMPARE(FormPart<QLabel>(*d, "StaticText4")->text(), goodName);
 }
 
 void TestMoveFind::shouldTakeConsignorAndGoodFromGoodsLookup()
@@ -564,59 +569,62 @@ void TestMoveFind::shouldTakeConsignorAndGoodFromGoodsLookup()
         dm.Good.locate(QStringLiteral("CLIENTNUMBER"), 2);
         lookup->accept();
     });
-    QTest::mouseClick(d->SBFindGood, Qt::LeftButton);
+    QTest::mouseClick(FormPart<QToolButton>(*d, "SBFindGood"), Qt::LeftButton);
     QVERIFY(looked);
-    QCOMPARE(int(d->Client->value()), 1);
-    QCOMPARE(d->StaticText1->text(), QStringLiteral(" Иванов Иван"));
-    QCOMPARE(int(d->Invoice->value()), 2);
-    QCOMPARE(d->StaticText3->text(), DateToLongStr(QDate(2026, 12, 10)));
-    QCOMPARE(int(d->Good->value()), 2);
-    QCOMPARE(d->StaticText4->text(), QStringLiteral(" Шапка"));
+    QCOMPARE(int(FormPart<ctl::NumberEdit>(*d, "Client")->value()), 1);
+    QCOMPARE(FormPart<QLabel>(*d, "StaticText1")->text(), QStringLiteral(" Иванов Иван"));
+    QCOMPARE(int(FormPart<ctl::NumberEdit>(*d, "Invoice")->value()), 2);
+    QCOMPARE(FormPart<QLabel>(*d, "StaticText3")->text(), DateToLongStr(QDate(2026, 12, 10)));
+    QCOMPARE(int(FormPart<ctl::NumberEdit>(*d, "Good")->value()), 2);
+    QCOMPARE(FormPart<QLabel>(*d, "StaticText4")->text(), QStringLiteral(" Шапка"));
 
-    d->CEPeriod->setPeriod(TrPeriod(QDate(2026, 12, 1), QDate(2026, 12, 31)));
-    QTest::mouseClick(d->BBFind, Qt::LeftButton);
+    FormPart<TrPeriodComboEdit>(*d, "CEPeriod")
+        ->setPeriod(TrPeriod(QDate(2026, 12, 1), QDate(2026, 12, 31)));
+    QTest::mouseClick(FormPart<QPushButton>(*d, "BBFind"), Qt::LeftButton);
     QCOMPARE(s.shownMoves(), s.hatMoves);
 
     // Cancelled, the lookup changes nothing.
     d = openDialog();
     whenModal<TFormFindGood>([](TFormFindGood *lookup) { lookup->reject(); });
-    QTest::mouseClick(d->SBFindGood, Qt::LeftButton);
-    QCOMPARE(d->StaticText4->text(), QStringLiteral(" Шапка"));
+    QTest::mouseClick(FormPart<QToolButton>(*d, "SBFindGood"), Qt::LeftButton);
+    QCOMPARE(FormPart<QLabel>(*d, "StaticText4")->text(), QStringLiteral(" Шапка"));
 }
 
 void TestMoveFind::shouldTakeTypedGoodWhenEnterSelects()
 {
     MoveListTestShop &s = *m_shop;
     TFormMoveFind *d = openDialog();
-    d->CEPeriod->setPeriod(TrPeriod(QDate(2026, 12, 1), QDate(2026, 12, 31)));
-    typeAndLeave(d->Client, QStringLiteral("1"));
+    FormPart<TrPeriodComboEdit>(*d, "CEPeriod")
+        ->setPeriod(TrPeriod(QDate(2026, 12, 1), QDate(2026, 12, 31)));
+    typeAndLeave(FormPart<ctl::NumberEdit>(*d, "Client"), QStringLiteral("1"));
     // Enter in the good's edit selects with the good typed, as leaving the edit would.
-    d->Good->setFocus();
-    d->Good->selectAll();
-    QTest::keyClicks(d->Good, QStringLiteral("2"));
-    QTest::keyClick(d->Good, Qt::Key_Return);
+    FormPart<ctl::NumberEdit>(*d, "Good")->setFocus();
+    FormPart<ctl::NumberEdit>(*d, "Good")->selectAll();
+    QTest::keyClicks(FormPart<ctl::NumberEdit>(*d, "Good"), QStringLiteral("2"));
+    QTest::keyClick(FormPart<ctl::NumberEdit>(*d, "Good"), Qt::Key_Return);
     QVERIFY(!d->isVisible());
-    QCOMPARE(d->StaticText4->text(), QStringLiteral(" Шапка"));
+    QCOMPARE(FormPart<QLabel>(*d, "StaticText4")->text(), QStringLiteral(" Шапка"));
     QCOMPARE(s.shownMoves(), s.hatMoves);
 }
 
 void TestMoveFind::shouldKeepDialogAndSettingsBetweenUses()
 {
     MoveListTestShop &s = *m_shop;
-    TFormMoveFind *d = m_journal->FormMoveFind;
+    TFormMoveFind *d = FormPart<TFormMoveFind>(*m_journal, "FormMoveFind");
     QCOMPARE(d->windowTitle(), QStringLiteral("Выбор движений товаров"));
-    QCOMPARE(d->CEPeriod->Period(), TrPeriod(kDay, kDay));
-    QVERIFY(!d->CEPeriodP->Period().isSet());
-    QVERIFY(d->BBFind->isDefault());
+    QCOMPARE(FormPart<TrPeriodComboEdit>(*d, "CEPeriod")->Period(), TrPeriod(kDay, kDay));
+    QVERIFY(!FormPart<TrPeriodComboEdit>(*d, "CEPeriodP")->Period().isSet());
+    QVERIFY(FormPart<QPushButton>(*d, "BBFind")->isDefault());
 
     // "&Выбрать..." opens the journal's own dialog modally, with what was chosen last.
     int shown = 0;
     whenModal<TFormMoveFind>([&](TFormMoveFind *dialog) {
         ++shown;
         QCOMPARE(dialog, d);
-        dialog->Depart->setKeyValue(s.store);
-        dialog->CEPeriod->setPeriod(TrPeriod(QDate(2026, 12, 1), QDate(2026, 12, 31)));
-        QTest::mouseClick(dialog->BBFind, Qt::LeftButton);
+        FormPart<ctl::DBLookupCombo>(*dialog, "Depart")->setKeyValue(s.store);
+        FormPart<TrPeriodComboEdit>(*dialog, "CEPeriod")
+            ->setPeriod(TrPeriod(QDate(2026, 12, 1), QDate(2026, 12, 31)));
+        QTest::mouseClick(FormPart<QPushButton>(*dialog, "BBFind"), Qt::LeftButton);
     });
     SelectMovements();
     QCOMPARE(shown, 1);
@@ -624,9 +632,9 @@ void TestMoveFind::shouldKeepDialogAndSettingsBetweenUses()
 
     whenModal<TFormMoveFind>([&](TFormMoveFind *dialog) {
         ++shown;
-        QCOMPARE(dialog->Depart->keyValue().toInt(), s.store);
-        QCOMPARE(dialog->CEPeriod->StartDate(), QDate(2026, 12, 1));
-        dialog->BitBtn1->click();
+        QCOMPARE(FormPart<ctl::DBLookupCombo>(*dialog, "Depart")->keyValue().toInt(), s.store);
+        QCOMPARE(FormPart<TrPeriodComboEdit>(*dialog, "CEPeriod")->StartDate(), QDate(2026, 12, 1));
+        FormPart<QPushButton>(*dialog, "BitBtn1")->click();
     });
     SelectMovements();
     QCOMPARE(shown, 2);

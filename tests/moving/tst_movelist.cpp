@@ -21,6 +21,7 @@
 #include "platform/dataset/SetTableFilter.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "tests/db/DbTestEnv.h"
+#include "tests/fixtures/FormPart.h"
 #include "tests/moving/MoveListTestShop.h"
 #include "ui/TrDBActions.h"
 
@@ -211,14 +212,14 @@ void TestMoveList::shouldKeepOneJournalWindowAndBringItBack()
     s.makeCurrent(1, 2);
     TFormMoveList *journal = openJournal(0, false);
     QVERIFY(journal);
-    TFormMoveFind *dialog = journal->FormMoveFind;
+    TFormMoveFind *dialog = FormPart<TFormMoveFind>(*journal, "FormMoveFind");
     journal->showMinimized();
     QVERIFY(journal->isMinimized());
 
     // From the consignor window: the same window, restored, with the good's sales.
     ShowMoveList(JournalKind::Returns, true);
     QCOMPARE(MoveListWindow(), journal);
-    QCOMPARE(journal->FormMoveFind, dialog);
+    QCOMPARE(FormPart<TFormMoveFind>(*journal, "FormMoveFind"), dialog);
     QCOMPARE(s.frame().MdiArea->subWindowList().size(), 1);
     QVERIFY(!journal->isMinimized());
     QCOMPARE(journal->windowTitle(), QStringLiteral("Возврат товара - 2. Шапка"));
@@ -245,7 +246,7 @@ void TestMoveList::shouldShowConsignorOfCurrentMovement()
     TDM1 &dm = s.dm();
     TFormMoveList *journal = openJournal(0, false);
     QVERIFY(journal);
-    QCOMPARE(journal->Label1->text(), QStringLiteral("Комитент:"));
+    QCOMPARE(FormPart<QLabel>(*journal, "Label1")->text(), QStringLiteral("Комитент:"));
     QCOMPARE(dm.GoodClient.dataSource(), &dm.DSMoving);
     QVERIFY(dm.GoodClient.isActive());
 
@@ -255,7 +256,8 @@ void TestMoveList::shouldShowConsignorOfCurrentMovement()
     const QStringList owners = {"1 Иванов Иван", "1 Иванов Иван", "2 ООО Ромашка"};
     for (int i = 0; i < day.size(); ++i) {
         QVERIFY(dm.Moving.locate(QStringLiteral("MOVID"), day.at(i)));
-        QCOMPARE(journal->DBText1->text().trimmed() + ' ' + journal->DBText2->text().trimmed(),
+        QCOMPARE(FormPart<ctl::DBText>(*journal, "DBText1")->text().trimmed() + ' ' +
+                     FormPart<ctl::DBText>(*journal, "DBText2")->text().trimmed(),
                  owners.at(i));
     }
     // The user moving down the grid moves the line too.
@@ -263,7 +265,8 @@ void TestMoveList::shouldShowConsignorOfCurrentMovement()
     journal->DBGrid1->setFocus();
     QTest::keyClick(journal->DBGrid1, Qt::Key_End, Qt::ControlModifier);
     QCOMPARE(dm.Moving.value(QStringLiteral("MOVID")).toInt(), s.tableMoves.at(2));
-    QCOMPARE(journal->DBText2->text().trimmed(), QStringLiteral("ООО Ромашка"));
+    QCOMPARE(FormPart<ctl::DBText>(*journal, "DBText2")->text().trimmed(),
+             QStringLiteral("ООО Ромашка"));
 
     // Closing the journal closes and unlinks the query.
     QPointer<TFormMoveList> gone(journal);
@@ -304,7 +307,8 @@ void TestMoveList::shouldShowConsignorOfCurrentMovementAfterMovementDialog()
     // The line under the journal still follows the journal's current row.
     for (int i = 0; i < day.size(); ++i) {
         QVERIFY(dm.Moving.locate(QStringLiteral("MOVID"), day.at(i)));
-        QCOMPARE(journal->DBText1->text().trimmed() + ' ' + journal->DBText2->text().trimmed(),
+        QCOMPARE(FormPart<ctl::DBText>(*journal, "DBText1")->text().trimmed() + ' ' +
+                     FormPart<ctl::DBText>(*journal, "DBText2")->text().trimmed(),
                  owners.at(i));
     }
     journal->close();

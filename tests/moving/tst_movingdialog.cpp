@@ -19,6 +19,7 @@
 #include "platform/dataset/Field.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "tests/db/DbTestEnv.h"
+#include "tests/fixtures/FormPart.h"
 #include "tests/moving/MovingTestShop.h"
 #include "ui/TDBrBitBtn.h"
 
@@ -191,10 +192,13 @@ void TestMovingDialog::shouldLockPriceOnlyWhenOneIsProposed()
     bool enabled = !open;
     QColor text;
     whenModal<TFormMoving>([&](TFormMoving *dlg) {
-        enabled = dlg->DBCalcEdit1->isEnabled();
-        text = dlg->DBCalcEdit1->palette().color(QPalette::Disabled, QPalette::Text);
+        enabled = FormPart<ctl::DBCalcEdit>(*dlg, "DBCalcEdit1")->isEnabled();
+        text = FormPart<ctl::DBCalcEdit>(*dlg, "DBCalcEdit1")
+                   ->palette()
+                   .color(QPalette::Disabled, QPalette::Text);
         if (open)
-            typeInto(dlg->DBCalcEdit1, QStringLiteral("75"), dlg->DBEdit1);
+            typeInto(FormPart<ctl::DBCalcEdit>(*dlg, "DBCalcEdit1"), QStringLiteral("75"),
+                     FormPart<ctl::DBNumberEdit>(*dlg, "DBEdit1"));
         dlg->BitBtn1->click();
     });
     QVERIFY(ShowMovingDialog(MovementKind::Sale, false));
@@ -227,9 +231,9 @@ void TestMovingDialog::shouldOfferOperationsOfKindAndClearFilterOnClose()
     QStringList seen;
     QString chosen;
     whenModal<TFormMoving>([&](TFormMoving *dlg) {
-        for (int i = 0; i < dlg->DBLookupCombo1->listCount(); ++i)
-            seen << dlg->DBLookupCombo1->listText(i);
-        chosen = dlg->DBLookupCombo1->displayText();
+        for (int i = 0; i < FormPart<ctl::DBLookupCombo>(*dlg, "DBLookupCombo1")->listCount(); ++i)
+            seen << FormPart<ctl::DBLookupCombo>(*dlg, "DBLookupCombo1")->listText(i);
+        chosen = FormPart<ctl::DBLookupCombo>(*dlg, "DBLookupCombo1")->displayText();
         // The proposed price is a change of the new record.
         whenModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Ok)->click(); });
         dlg->reject();
@@ -259,8 +263,8 @@ void TestMovingDialog::shouldEditExistingSaleAsPositiveQuantity()
     bool priceOpen = true;
     whenModal<TFormMoving>([&](TFormMoving *dlg) {
         caption = dlg->windowTitle();
-        shown = dlg->DBEdit1->text();
-        priceOpen = dlg->DBCalcEdit1->isEnabled();
+        shown = FormPart<ctl::DBNumberEdit>(*dlg, "DBEdit1")->text();
+        priceOpen = FormPart<ctl::DBCalcEdit>(*dlg, "DBCalcEdit1")->isEnabled();
         dlg->BitBtn1->click();
     });
     moving.edit();
@@ -296,16 +300,17 @@ void TestMovingDialog::shouldShowExistingMovementsOwnConsignorAndGood()
     bool numbersOpen = true;
     bool payoutOpen = true;
     whenModal<TFormMoving>([&](TFormMoving *dlg) {
-        client = dlg->Client->value();
-        good = dlg->Good->value();
-        clientName = dlg->StaticText1->text();
-        goodName = dlg->StaticText4->text();
-        quantity = dlg->DBEdit1->text();
+        client = FormPart<ctl::NumberEdit>(*dlg, "Client")->value();
+        good = FormPart<ctl::NumberEdit>(*dlg, "Good")->value();
+        clientName = FormPart<QLabel>(*dlg, "StaticText1")->text();
+        goodName = FormPart<QLabel>(*dlg, "StaticText4")->text();
+        quantity = FormPart<ctl::DBNumberEdit>(*dlg, "DBEdit1")->text();
         caption = dlg->windowTitle();
         button = dlg->BitBtn1->text();
-        numbersOpen =
-            dlg->Client->isEnabled() || dlg->Good->isEnabled() || dlg->FindButton->isEnabled();
-        payoutOpen = dlg->DBNULLButton1->isEnabled();
+        numbersOpen = FormPart<ctl::NumberEdit>(*dlg, "Client")->isEnabled() ||
+                      FormPart<ctl::NumberEdit>(*dlg, "Good")->isEnabled() ||
+                      FormPart<QPushButton>(*dlg, "FindButton")->isEnabled();
+        payoutOpen = FormPart<TDBrBitBtn>(*dlg, "DBNULLButton1")->isEnabled();
         view ? dlg->BitBtn1->click() : dlg->BitBtn2->click();
     });
     if (view)
@@ -337,15 +342,18 @@ void TestMovingDialog::shouldNotSelectAgainWhenNumberLeftUnchanged()
     QVariant chosenAfterUnknown;
     whenModal<TFormMoving>([&](TFormMoving *dlg) {
         // A number no good has: nothing chosen.
-        typeInto(dlg->Good, QStringLiteral("99"), dlg->DBEdit1);
-        goodAfterUnknown = dlg->StaticText4->text();
+        typeInto(FormPart<ctl::NumberEdit>(*dlg, "Good"), QStringLiteral("99"),
+                 FormPart<ctl::DBNumberEdit>(*dlg, "DBEdit1"));
+        goodAfterUnknown = FormPart<QLabel>(*dlg, "StaticText4")->text();
         chosenAfterUnknown = dlg->chosenGood();
         // Leaving the consignor as it was keeps the typed good number.
-        enterAndLeave(dlg->Client, dlg->DBEdit1);
-        goodAfterClientLeft = QString::number(dlg->Good->value());
-        nameAfterClientLeft = dlg->StaticText4->text();
-        typeInto(dlg->Good, QStringLiteral("3"), dlg->DBEdit1);
-        nameOfVase = dlg->StaticText4->text();
+        enterAndLeave(FormPart<ctl::NumberEdit>(*dlg, "Client"),
+                      FormPart<ctl::DBNumberEdit>(*dlg, "DBEdit1"));
+        goodAfterClientLeft = QString::number(FormPart<ctl::NumberEdit>(*dlg, "Good")->value());
+        nameAfterClientLeft = FormPart<QLabel>(*dlg, "StaticText4")->text();
+        typeInto(FormPart<ctl::NumberEdit>(*dlg, "Good"), QStringLiteral("3"),
+                 FormPart<ctl::DBNumberEdit>(*dlg, "DBEdit1"));
+        nameOfVase = FormPart<QLabel>(*dlg, "StaticText4")->text();
         // The vase stands in the store room: it is sold from there.
         m_shop->dm().Moving.fieldByName(QStringLiteral("DEPART"))->setValue(m_shop->storeRoom);
         dlg->BitBtn1->click();
@@ -372,18 +380,22 @@ void TestMovingDialog::shouldShowAvailableOnMovementsDayWithoutTouchingGoodsFigu
     const QVariant figureBefore = m_shop->dm().Good.fieldByName(QStringLiteral("Amount"))->value();
     QString onWorkDate, onEarlierDay, inOtherDepart;
     whenModal<TFormMoving>([&](TFormMoving *dlg) {
-        onWorkDate = dlg->AllAmount->text();
-        typeInto(dlg->DBDateEdit1, QStringLiteral("05.03.2024"), dlg->DBEdit1);
-        onEarlierDay = dlg->AllAmount->text();
-        dlg->DBLookupCombo2->setFocus();
-        const int rows = dlg->DBLookupCombo2->listCount();
+        onWorkDate = FormPart<QLabel>(*dlg, "AllAmount")->text();
+        typeInto(FormPart<ctl::DBDateEdit>(*dlg, "DBDateEdit1"), QStringLiteral("05.03.2024"),
+                 FormPart<ctl::DBNumberEdit>(*dlg, "DBEdit1"));
+        onEarlierDay = FormPart<QLabel>(*dlg, "AllAmount")->text();
+        FormPart<ctl::DBLookupCombo>(*dlg, "DBLookupCombo2")->setFocus();
+        const int rows = FormPart<ctl::DBLookupCombo>(*dlg, "DBLookupCombo2")->listCount();
         for (int i = 0; i < rows; ++i) {
-            if (dlg->DBLookupCombo2->listText(i) == QStringLiteral("Склад")) {
-                dlg->DBLookupCombo2->setKeyValue(dlg->DBLookupCombo2->listKey(i));
-                emit dlg->DBLookupCombo2->keySelected(dlg->DBLookupCombo2->listKey(i));
+            if (FormPart<ctl::DBLookupCombo>(*dlg, "DBLookupCombo2")->listText(i) ==
+                QStringLiteral("Склад")) {
+                FormPart<ctl::DBLookupCombo>(*dlg, "DBLookupCombo2")
+                    ->setKeyValue(FormPart<ctl::DBLookupCombo>(*dlg, "DBLookupCombo2")->listKey(i));
+                emit FormPart<ctl::DBLookupCombo>(*dlg, "DBLookupCombo2")
+                    ->keySelected(FormPart<ctl::DBLookupCombo>(*dlg, "DBLookupCombo2")->listKey(i));
             }
         }
-        inOtherDepart = dlg->AllAmount->text();
+        inOtherDepart = FormPart<QLabel>(*dlg, "AllAmount")->text();
         dlg->BitBtn2->click();
     });
     whenModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Ok)->click(); });
@@ -410,9 +422,9 @@ void TestMovingDialog::shouldEmptyBothPayoutFieldsWhenPayoutCancelled()
     bool enabled = false;
     QString payDate;
     whenModal<TFormMoving>([&](TFormMoving *dlg) {
-        enabled = dlg->DBNULLButton1->isEnabled();
-        payDate = dlg->DBText1->text();
-        dlg->DBNULLButton1->click();
+        enabled = FormPart<TDBrBitBtn>(*dlg, "DBNULLButton1")->isEnabled();
+        payDate = FormPart<ctl::DBText>(*dlg, "DBText1")->text();
+        FormPart<TDBrBitBtn>(*dlg, "DBNULLButton1")->click();
         dlg->BitBtn1->click();
     });
     moving.edit();
@@ -463,14 +475,15 @@ void TestMovingDialog::shouldRefuseMovementWithoutGoodKeepingDialogOpen()
     bool stayedOpen = false;
     QString typed;
     whenModal<TFormMoving>([&](TFormMoving *dlg) {
-        typeInto(dlg->Client, QStringLiteral("77"), dlg->DBEdit1);
+        typeInto(FormPart<ctl::NumberEdit>(*dlg, "Client"), QStringLiteral("77"),
+                 FormPart<ctl::DBNumberEdit>(*dlg, "DBEdit1"));
         whenModal<QMessageBox>([&](QMessageBox *box) {
             error = box->text();
             box->buttons().first()->click();
         });
         dlg->BitBtn1->click();
         stayedOpen = dlg->isVisible();
-        typed = dlg->Client->text();
+        typed = FormPart<ctl::NumberEdit>(*dlg, "Client")->text();
         dlg->reject();
     });
     whenModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Ok)->click(); });
@@ -501,7 +514,7 @@ void TestMovingDialog::shouldRefuseQuantityOfZeroOrBelowKeepingInput()
     bool stayedOpen = false;
     double kept = 1;
     whenModal<TFormMoving>([&](TFormMoving *dlg) {
-        typeInto(dlg->DBEdit1, typed, dlg->BitBtn1);
+        typeInto(FormPart<ctl::DBNumberEdit>(*dlg, "DBEdit1"), typed, dlg->BitBtn1);
         whenModal<QMessageBox>([&](QMessageBox *box) {
             error = box->text();
             box->buttons().first()->click();

@@ -20,6 +20,7 @@
 #include "platform/errors/EAnyError.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "tests/db/DbTestEnv.h"
+#include "tests/fixtures/FormPart.h"
 #include "tests/moving/PriceTestShop.h"
 #include "ui/TDBrBitBtn.h"
 #include "ui/TrDBActions.h"
@@ -260,11 +261,11 @@ void TestPriceList::shouldLinkConsignorLineOnActivationAndUnlinkOnClose()
     QCOMPARE(dm.GoodClient.dataSource(), &dm.DSPrice);
     QVERIFY(dm.GoodClient.isActive());
     QCOMPARE(frame.AInsert->dataSource(), &dm.DSPrice);
-    QCOMPARE(journal->Label1->text(), QStringLiteral("Комитент:"));
+    QCOMPARE(FormPart<QLabel>(*journal, "Label1")->text(), QStringLiteral("Комитент:"));
     // The consignor line follows the current row.
     QVERIFY(dm.Price.locate("GOOD", m_shop->iron));
-    QCOMPARE(journal->DBText1->text().trimmed(), QStringLiteral("1"));
-    QCOMPARE(journal->DBText2->text(), QStringLiteral("Иванов"));
+    QCOMPARE(FormPart<ctl::DBText>(*journal, "DBText1")->text().trimmed(), QStringLiteral("1"));
+    QCOMPARE(FormPart<ctl::DBText>(*journal, "DBText2")->text(), QStringLiteral("Иванов"));
 
     // The movement journal may have linked the query to its own rows in between.
     dm.GoodClient.close();
@@ -312,16 +313,16 @@ void TestPriceList::shouldOpenNewPriceOnCurrentGoodWithStockAndOldPrice()
     } seen;
     whenModal<TFormPrice>([&seen](TFormPrice *dlg) {
         seen.caption = dlg->windowTitle();
-        seen.client = QString::number(dlg->Client->value());
-        seen.clientName = dlg->StaticText1->text();
-        seen.good = QString::number(dlg->Good->value());
-        seen.goodName = dlg->StaticText4->text();
-        seen.amount = dlg->StaticText6->text();
-        seen.oldPrice = dlg->StaticText5->text();
+        seen.client = QString::number(FormPart<ctl::NumberEdit>(*dlg, "Client")->value());
+        seen.clientName = FormPart<QLabel>(*dlg, "StaticText1")->text();
+        seen.good = QString::number(FormPart<ctl::NumberEdit>(*dlg, "Good")->value());
+        seen.goodName = FormPart<QLabel>(*dlg, "StaticText4")->text();
+        seen.amount = FormPart<QLabel>(*dlg, "StaticText6")->text();
+        seen.oldPrice = FormPart<QLabel>(*dlg, "StaticText5")->text();
         seen.button = dlg->BitBtn1->text();
-        seen.clientEnabled = dlg->Client->isEnabled();
-        seen.goodEnabled = dlg->Good->isEnabled();
-        seen.findEnabled = dlg->SBFind->isEnabled();
+        seen.clientEnabled = FormPart<ctl::NumberEdit>(*dlg, "Client")->isEnabled();
+        seen.goodEnabled = FormPart<ctl::NumberEdit>(*dlg, "Good")->isEnabled();
+        seen.findEnabled = FormPart<QToolButton>(*dlg, "SBFind")->isEnabled();
         seen.goodField = dlg->dataset()->fieldByName("GOOD")->value();
         dlg->reject();
     });
@@ -397,18 +398,20 @@ void TestPriceList::shouldChooseGoodByTypedNumbers()
     dlg.show();
     QApplication::setActiveWindow(&dlg);
     QTRY_VERIFY(dlg.isActiveWindow());
-    typeNumber(dlg.Client, client, dlg.Good);
+    typeNumber(FormPart<ctl::NumberEdit>(dlg, "Client"), client,
+               FormPart<ctl::NumberEdit>(dlg, "Good"));
     if (!good.isEmpty())
-        typeNumber(dlg.Good, good, dlg.DBDateEdit1);
-    QCOMPARE(dlg.StaticText1->text(), clientName);
-    QCOMPARE(QString::number(dlg.Good->value()), goodNumber);
-    QCOMPARE(dlg.StaticText4->text(), goodName);
+        typeNumber(FormPart<ctl::NumberEdit>(dlg, "Good"), good,
+                   FormPart<ctl::DBDateEdit>(dlg, "DBDateEdit1"));
+    QCOMPARE(FormPart<QLabel>(dlg, "StaticText1")->text(), clientName);
+    QCOMPARE(QString::number(FormPart<ctl::NumberEdit>(dlg, "Good")->value()), goodNumber);
+    QCOMPARE(FormPart<QLabel>(dlg, "StaticText4")->text(), goodName);
     const QVariant expected = goods.value(goodOf);
     const QVariant written = dm.Price.fieldByName("GOOD")->value();
     QCOMPARE(written.isNull(), expected.isNull());
     if (!expected.isNull())
         QCOMPARE(written.toInt(), expected.toInt());
-    QCOMPARE(dlg.StaticText5->text(), oldPrice);
+    QCOMPARE(FormPart<QLabel>(dlg, "StaticText5")->text(), oldPrice);
 }
 
 void TestPriceList::shouldShowStockAndOldPriceOfLeftDate()
@@ -421,23 +424,25 @@ void TestPriceList::shouldShowStockAndOldPriceOfLeftDate()
     dlg.show();
     QApplication::setActiveWindow(&dlg);
     QTRY_VERIFY(dlg.isActiveWindow());
-    QCOMPARE(dlg.StaticText5->text(), money("120,00"));
+    QCOMPARE(FormPart<QLabel>(dlg, "StaticText5")->text(), money("120,00"));
     // The day before the first repricing: the first price; the data module's working-date
     // figures of the good stay as they were.
-    dlg.DBDateEdit1->setFocus();
-    dlg.DBDateEdit1->selectAll();
-    QTest::keyClicks(dlg.DBDateEdit1, "05.03.2024");
-    dlg.DBCalcEdit1->setFocus();
+    FormPart<ctl::DBDateEdit>(dlg, "DBDateEdit1")->setFocus();
+    FormPart<ctl::DBDateEdit>(dlg, "DBDateEdit1")->selectAll();
+    QTest::keyClicks(FormPart<ctl::DBDateEdit>(dlg, "DBDateEdit1"), "05.03.2024");
+    FormPart<ctl::DBCalcEdit>(dlg, "DBCalcEdit1")->setFocus();
     QCOMPARE(dm.Price.fieldByName("SETDATE")->value().toDate(), QDate(2024, 3, 5));
-    QCOMPARE(dlg.StaticText5->text(), money("100,00"));
-    QCOMPARE(dlg.StaticText6->text(), QStringLiteral("5 ") + m_shop->unitName + " ");
+    QCOMPARE(FormPart<QLabel>(dlg, "StaticText5")->text(), money("100,00"));
+    QCOMPARE(FormPart<QLabel>(dlg, "StaticText6")->text(),
+             QStringLiteral("5 ") + m_shop->unitName + " ");
     QCOMPARE(dm.Good.fieldByName("Price")->asFloat(), 120.0);
     // Before the receipt the good had no stock.
-    dlg.DBDateEdit1->setFocus();
-    dlg.DBDateEdit1->selectAll();
-    QTest::keyClicks(dlg.DBDateEdit1, "20.02.2024");
-    dlg.DBCalcEdit1->setFocus();
-    QCOMPARE(dlg.StaticText6->text(), QStringLiteral("0 ") + m_shop->unitName + " ");
+    FormPart<ctl::DBDateEdit>(dlg, "DBDateEdit1")->setFocus();
+    FormPart<ctl::DBDateEdit>(dlg, "DBDateEdit1")->selectAll();
+    QTest::keyClicks(FormPart<ctl::DBDateEdit>(dlg, "DBDateEdit1"), "20.02.2024");
+    FormPart<ctl::DBCalcEdit>(dlg, "DBCalcEdit1")->setFocus();
+    QCOMPARE(FormPart<QLabel>(dlg, "StaticText6")->text(),
+             QStringLiteral("0 ") + m_shop->unitName + " ");
 }
 
 void TestPriceList::shouldKeepRowsOwnGoodWhenEditing()
@@ -448,8 +453,10 @@ void TestPriceList::shouldKeepRowsOwnGoodWhenEditing()
     // A new price started for another consignor's good and abandoned.
     m_shop->makeCurrent(1, 1);
     whenModal<TFormPrice>([](TFormPrice *dlg) {
-        typeNumber(dlg->Client, "2", dlg->Good);
-        typeNumber(dlg->Good, "1", dlg->DBDateEdit1);
+        typeNumber(FormPart<ctl::NumberEdit>(*dlg, "Client"), "2",
+                   FormPart<ctl::NumberEdit>(*dlg, "Good"));
+        typeNumber(FormPart<ctl::NumberEdit>(*dlg, "Good"), "1",
+                   FormPart<ctl::DBDateEdit>(*dlg, "DBDateEdit1"));
         dlg->reject();
     });
     dm.Price.insert();
@@ -465,14 +472,15 @@ void TestPriceList::shouldKeepRowsOwnGoodWhenEditing()
         bool clientEnabled = true;
     } seen;
     whenModal<TFormPrice>([&seen](TFormPrice *dlg) {
-        seen.client = QString::number(dlg->Client->value());
-        seen.clientName = dlg->StaticText1->text();
-        seen.good = QString::number(dlg->Good->value());
-        seen.goodName = dlg->StaticText4->text();
-        seen.oldPrice = dlg->StaticText5->text();
-        seen.clientEnabled =
-            dlg->Client->isEnabled() || dlg->Good->isEnabled() || dlg->SBFind->isEnabled();
-        typeInto(dlg->DBCalcEdit1, "125");
+        seen.client = QString::number(FormPart<ctl::NumberEdit>(*dlg, "Client")->value());
+        seen.clientName = FormPart<QLabel>(*dlg, "StaticText1")->text();
+        seen.good = QString::number(FormPart<ctl::NumberEdit>(*dlg, "Good")->value());
+        seen.goodName = FormPart<QLabel>(*dlg, "StaticText4")->text();
+        seen.oldPrice = FormPart<QLabel>(*dlg, "StaticText5")->text();
+        seen.clientEnabled = FormPart<ctl::NumberEdit>(*dlg, "Client")->isEnabled() ||
+                             FormPart<ctl::NumberEdit>(*dlg, "Good")->isEnabled() ||
+                             FormPart<QToolButton>(*dlg, "SBFind")->isEnabled();
+        typeInto(FormPart<ctl::DBCalcEdit>(*dlg, "DBCalcEdit1"), "125");
         dlg->BitBtn1->click();
     });
     frame.updateActions();
@@ -501,7 +509,7 @@ void TestPriceList::shouldSaveNewPriceAndOpenNextOne()
             dlg->reject();
             return;
         }
-        typeInto(dlg->DBCalcEdit1, "250");
+        typeInto(FormPart<ctl::DBCalcEdit>(*dlg, "DBCalcEdit1"), "250");
         whenModal<TFormPrice>(act);
         dlg->BitBtn1->click();
     };
@@ -527,9 +535,10 @@ void TestPriceList::shouldRefusePostWithoutGoodAndKeepDialog()
     dlg->show();
     QApplication::setActiveWindow(dlg.get());
     QTRY_VERIFY(dlg->isActiveWindow());
-    typeNumber(dlg->Client, "99", dlg->DBCalcEdit1);
-    QTest::keyClicks(dlg->DBCalcEdit1, "300");
-    dlg->DBDateEdit1->setFocus();
+    typeNumber(FormPart<ctl::NumberEdit>(*dlg, "Client"), "99",
+               FormPart<ctl::DBCalcEdit>(*dlg, "DBCalcEdit1"));
+    QTest::keyClicks(FormPart<ctl::DBCalcEdit>(*dlg, "DBCalcEdit1"), "300");
+    FormPart<ctl::DBDateEdit>(*dlg, "DBDateEdit1")->setFocus();
     QVERIFY(dm.Price.fieldByName("GOOD")->isNull());
     QString message;
     try {
@@ -541,7 +550,8 @@ void TestPriceList::shouldRefusePostWithoutGoodAndKeepDialog()
     QVERIFY(dlg->isVisible());
     QCOMPARE(dm.Price.state(), ds::DatasetState::Insert);
     QCOMPARE(dm.Price.fieldByName("PRICE")->asFloat(), 300.0);
-    QCOMPARE(QString::number(dlg->Client->value()), QStringLiteral("99"));
+    QCOMPARE(QString::number(FormPart<ctl::NumberEdit>(*dlg, "Client")->value()),
+             QStringLiteral("99"));
     dlg.reset();
     QVERIFY(!dm.Price.isEditing());
     QCOMPARE(m_shop->priceCount(), before);
@@ -555,8 +565,8 @@ void TestPriceList::shouldCancelWithoutQuestion()
     bool asked = false;
     bool closed = false;
     whenModal<TFormPrice>([&](TFormPrice *dlg) {
-        typeInto(dlg->DBCalcEdit1, "999");
-        dlg->Client->setFocus();
+        typeInto(FormPart<ctl::DBCalcEdit>(*dlg, "DBCalcEdit1"), "999");
+        FormPart<ctl::NumberEdit>(*dlg, "Client")->setFocus();
         QVERIFY(dm.Price.isModified());
         // A question would come up here; it is answered so that the test cannot hang.
         whenModal<QMessageBox>(
@@ -609,7 +619,7 @@ void TestPriceList::shouldRefuseNegativePriceAndAskBeforeZero()
     QApplication::setActiveWindow(dlg.get());
     QTRY_VERIFY(dlg->isActiveWindow());
     if (!typed.isNull())
-        typeInto(dlg->DBCalcEdit1, typed);
+        typeInto(FormPart<ctl::DBCalcEdit>(*dlg, "DBCalcEdit1"), typed);
     else
         dm.Price.fieldByName("PRICE")->setValue(0.0);
     int asked = 0;

@@ -15,6 +15,7 @@
 #include "platform/dataset/Field.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "tests/db/DbTestEnv.h"
+#include "tests/fixtures/FormPart.h"
 #include "tests/moving/MovingTestShop.h"
 #include "ui/TDBrBitBtn.h"
 
@@ -39,8 +40,8 @@ void activate(QWidget *w)
 // A code and Enter as a scanner sends them: key after key, nothing in between.
 void scan(TFormQuickMove *dlg, const QString &code)
 {
-    QTest::keyClicks(dlg->Code, code);
-    QTest::keyClick(dlg->Code, Qt::Key_Return);
+    QTest::keyClicks(FormPart<QLineEdit>(*dlg, "Code"), code);
+    QTest::keyClick(FormPart<QLineEdit>(*dlg, "Code"), Qt::Key_Return);
 }
 
 } // namespace
@@ -129,11 +130,11 @@ void TestQuickMove::shouldSaveScannedGoodAndOpenNextEntry()
     QString nextCode;
     whenModal<TFormQuickMove>([&](TFormQuickMove *dlg) {
         captions << dlg->windowTitle();
-        activate(dlg->Code);
+        activate(FormPart<QLineEdit>(*dlg, "Code"));
         scan(dlg, code);
         captions << dlg->windowTitle();
         entries = dlg->entries();
-        nextCode = dlg->Code->text();
+        nextCode = FormPart<QLineEdit>(*dlg, "Code")->text();
         // The next entry stands on the consignor's good just sold.
         nextGood = dlg->dataset()->fieldByName(QStringLiteral("GOOD"))->value();
         dlg->BitBtn2->click();
@@ -165,8 +166,8 @@ void TestQuickMove::shouldTakeCodesScannedAtFullSpeedOneAfterAnother()
     QStringList stockShown;
     whenModal<TFormQuickMove>([&](TFormQuickMove *dlg) {
         connect(dlg, &TFormQuickMove::entryStarted, dlg,
-                [&stockShown, dlg] { stockShown << dlg->AllAmount->text(); });
-        activate(dlg->Code);
+                [&stockShown, dlg] { stockShown << FormPart<QLabel>(*dlg, "AllAmount")->text(); });
+        activate(FormPart<QLineEdit>(*dlg, "Code"));
         // Keys of three scans with no event handled in between.
         scan(dlg, QStringLiteral("1-1"));
         scan(dlg, QStringLiteral("2-1"));
@@ -194,13 +195,13 @@ void TestQuickMove::shouldBeepAndEmptyEntryForUnknownCode()
     QString code, client, clientName, stock;
     QVariant good, price, depart;
     whenModal<TFormQuickMove>([&](TFormQuickMove *dlg) {
-        activate(dlg->Code);
+        activate(FormPart<QLineEdit>(*dlg, "Code"));
         scan(dlg, QStringLiteral("9-99"));
         entries = dlg->entries();
-        code = dlg->Code->text();
-        client = dlg->Client->text();
-        clientName = dlg->StaticText1->text();
-        stock = dlg->AllAmount->text();
+        code = FormPart<QLineEdit>(*dlg, "Code")->text();
+        client = FormPart<ctl::NumberEdit>(*dlg, "Client")->text();
+        clientName = FormPart<QLabel>(*dlg, "StaticText1")->text();
+        stock = FormPart<QLabel>(*dlg, "AllAmount")->text();
         ds::Dataset *d = dlg->dataset();
         good = d->fieldByName(QStringLiteral("GOOD"))->value();
         price = d->fieldByName(QStringLiteral("PRICE"))->value();
@@ -226,16 +227,16 @@ void TestQuickMove::shouldDisableCodeEditWithoutGoodCodes()
     bool codeEnabled = true;
     int entries = 0;
     whenModal<TFormQuickMove>([&](TFormQuickMove *dlg) {
-        codeEnabled = dlg->Code->isEnabled();
+        codeEnabled = FormPart<QLineEdit>(*dlg, "Code")->isEnabled();
         // By number instead: consignor 1, good 3.
-        activate(dlg->Client);
-        dlg->Client->setFocus(Qt::TabFocusReason);
-        dlg->Client->selectAll();
-        QTest::keyClicks(dlg->Client, QStringLiteral("1"));
-        dlg->Good->setFocus(Qt::TabFocusReason);
-        dlg->Good->selectAll();
-        QTest::keyClicks(dlg->Good, QStringLiteral("3"));
-        dlg->DBEdit1->setFocus(Qt::TabFocusReason);
+        activate(FormPart<ctl::NumberEdit>(*dlg, "Client"));
+        FormPart<ctl::NumberEdit>(*dlg, "Client")->setFocus(Qt::TabFocusReason);
+        FormPart<ctl::NumberEdit>(*dlg, "Client")->selectAll();
+        QTest::keyClicks(FormPart<ctl::NumberEdit>(*dlg, "Client"), QStringLiteral("1"));
+        FormPart<ctl::NumberEdit>(*dlg, "Good")->setFocus(Qt::TabFocusReason);
+        FormPart<ctl::NumberEdit>(*dlg, "Good")->selectAll();
+        QTest::keyClicks(FormPart<ctl::NumberEdit>(*dlg, "Good"), QStringLiteral("3"));
+        FormPart<ctl::DBNumberEdit>(*dlg, "DBEdit1")->setFocus(Qt::TabFocusReason);
         dlg->BitBtn1->click();
         entries = dlg->entries();
         dlg->BitBtn2->click();
@@ -256,12 +257,12 @@ void TestQuickMove::shouldRecordTypedQuantityAndStartNextAtOne()
     double nextAmount = 0;
     QString sum;
     whenModal<TFormQuickMove>([&](TFormQuickMove *dlg) {
-        activate(dlg->DBEdit1);
-        dlg->DBEdit1->setFocus(Qt::TabFocusReason);
-        dlg->DBEdit1->selectAll();
-        QTest::keyClicks(dlg->DBEdit1, QStringLiteral("2"));
-        dlg->Code->setFocus(Qt::TabFocusReason);
-        sum = dlg->Sum->text();
+        activate(FormPart<ctl::DBNumberEdit>(*dlg, "DBEdit1"));
+        FormPart<ctl::DBNumberEdit>(*dlg, "DBEdit1")->setFocus(Qt::TabFocusReason);
+        FormPart<ctl::DBNumberEdit>(*dlg, "DBEdit1")->selectAll();
+        QTest::keyClicks(FormPart<ctl::DBNumberEdit>(*dlg, "DBEdit1"), QStringLiteral("2"));
+        FormPart<QLineEdit>(*dlg, "Code")->setFocus(Qt::TabFocusReason);
+        sum = FormPart<QLabel>(*dlg, "Sum")->text();
         dlg->BitBtn1->click();
         nextAmount = dlg->dataset()->fieldByName(QStringLiteral("AMOUNT"))->asFloat();
         dlg->BitBtn2->click();

@@ -16,6 +16,7 @@
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/sql/Database.h"
 #include "tests/db/DbTestEnv.h"
+#include "tests/fixtures/FormPart.h"
 #include "tests/moving/PriceTestShop.h"
 
 #include <QLabel>
@@ -114,27 +115,28 @@ void TestRecalcPrice::setRound(int decimals)
 
 void TestRecalcPrice::typePercent(TFormRecalcPrice *dlg, const QString &text)
 {
-    dlg->Percent->setFocus();
-    dlg->Percent->selectAll();
+    FormPart<ctl::CalcEdit>(*dlg, "Percent")->setFocus();
+    FormPart<ctl::CalcEdit>(*dlg, "Percent")->selectAll();
     if (text.isEmpty())
-        QTest::keyClick(dlg->Percent, Qt::Key_Delete);
+        QTest::keyClick(FormPart<ctl::CalcEdit>(*dlg, "Percent"), Qt::Key_Delete);
     else
-        QTest::keyClicks(dlg->Percent, text);
+        QTest::keyClicks(FormPart<ctl::CalcEdit>(*dlg, "Percent"), text);
 }
 
 void TestRecalcPrice::shouldStartForAllConsignorsOnWorkingDayWithExecuteDisabled()
 {
     auto dlg = makeDialog();
     QCOMPARE(dlg->windowTitle(), QStringLiteral("Переоценка товаров"));
-    QCOMPARE(dlg->Client->displayText(), QStringLiteral("(Все)"));
-    QVERIFY(dlg->Client->keyValue().isNull());
+    QCOMPARE(FormPart<ctl::DBLookupCombo>(*dlg, "Client")->displayText(), QStringLiteral("(Все)"));
+    QVERIFY(FormPart<ctl::DBLookupCombo>(*dlg, "Client")->keyValue().isNull());
     // Every consignor is offered by number and name.
-    QCOMPARE(dlg->Client->listCount(), 2);
-    QCOMPARE(dlg->Client->listText(1), QStringLiteral("2. Петров"));
-    QCOMPARE(dlg->Percent->text(), QStringLiteral("0"));
-    QCOMPARE(dlg->DateEdit1->date(), PriceTestShop::workDate());
-    QCOMPARE(dlg->Label4->text(), QStringLiteral("100"));
-    QCOMPARE(dlg->Label5->text(), QStringLiteral("100"));
+    QCOMPARE(FormPart<ctl::DBLookupCombo>(*dlg, "Client")->listCount(), 2);
+    QCOMPARE(FormPart<ctl::DBLookupCombo>(*dlg, "Client")->listText(1),
+             QStringLiteral("2. Петров"));
+    QCOMPARE(FormPart<ctl::CalcEdit>(*dlg, "Percent")->text(), QStringLiteral("0"));
+    QCOMPARE(FormPart<ctl::DateEdit>(*dlg, "DateEdit1")->date(), PriceTestShop::workDate());
+    QCOMPARE(FormPart<QLabel>(*dlg, "Label4")->text(), QStringLiteral("100"));
+    QCOMPARE(FormPart<QLabel>(*dlg, "Label5")->text(), QStringLiteral("100"));
     QCOMPARE(dlg->BitBtn1->text(), QStringLiteral("Выполнить"));
     QVERIFY(!dlg->BitBtn1->isEnabled());
 }
@@ -176,12 +178,12 @@ void TestRecalcPrice::shouldShowExampleAndEnableExecuteByPercentage()
     QVERIFY(dlg->BitBtn1->isEnabled());
     typePercent(dlg.get(), percent);
     // While typing, and after the number is taken on leaving the edit.
-    QCOMPARE(dlg->Label5->text(), newPrice);
+    QCOMPARE(FormPart<QLabel>(*dlg, "Label5")->text(), newPrice);
     QCOMPARE(dlg->BitBtn1->isEnabled(), enabled);
-    dlg->DateEdit1->setFocus();
-    QCOMPARE(dlg->Label5->text(), newPrice);
+    FormPart<ctl::DateEdit>(*dlg, "DateEdit1")->setFocus();
+    QCOMPARE(FormPart<QLabel>(*dlg, "Label5")->text(), newPrice);
     QCOMPARE(dlg->BitBtn1->isEnabled(), enabled);
-    QCOMPARE(dlg->Label4->text(), QStringLiteral("100"));
+    QCOMPARE(FormPart<QLabel>(*dlg, "Label4")->text(), QStringLiteral("100"));
     QVERIFY(m_inputErrors.isEmpty());
 }
 
@@ -198,15 +200,15 @@ void TestRecalcPrice::shouldRefusePercentageOutOfRangeKeepingInput()
     QFETCH(QString, percent);
     auto dlg = makeDialog();
     typePercent(dlg.get(), "10");
-    dlg->DateEdit1->setFocus();
+    FormPart<ctl::DateEdit>(*dlg, "DateEdit1")->setFocus();
     const int before = m_shop->priceCount();
     typePercent(dlg.get(), percent);
-    dlg->DateEdit1->setFocus();
+    FormPart<ctl::DateEdit>(*dlg, "DateEdit1")->setFocus();
     QApplication::processEvents();
     QCOMPARE(m_inputErrors.size(), 1);
-    QCOMPARE(dlg->Percent->text(), percent);
+    QCOMPARE(FormPart<ctl::CalcEdit>(*dlg, "Percent")->text(), percent);
     // The last accepted percentage stands; "Выполнить" takes nothing that was refused.
-    QCOMPARE(dlg->Label5->text(), QStringLiteral("110"));
+    QCOMPARE(FormPart<QLabel>(*dlg, "Label5")->text(), QStringLiteral("110"));
     bool asked = false;
     whenModal<QMessageBox>(
         [&asked](QMessageBox *box) {
@@ -225,16 +227,18 @@ void TestRecalcPrice::shouldClearConsignorByButtonAndDelete()
 {
     auto dlg = makeDialog();
     for (int way = 0; way < 2; ++way) {
-        dlg->Client->setKeyValue(2);
-        QCOMPARE(dlg->Client->displayText(), QStringLiteral("2. Петров"));
+        FormPart<ctl::DBLookupCombo>(*dlg, "Client")->setKeyValue(2);
+        QCOMPARE(FormPart<ctl::DBLookupCombo>(*dlg, "Client")->displayText(),
+                 QStringLiteral("2. Петров"));
         if (way == 0) {
-            dlg->SBClear->click();
+            FormPart<QToolButton>(*dlg, "SBClear")->click();
         } else {
-            dlg->Client->setFocus();
-            QTest::keyClick(dlg->Client, Qt::Key_Delete);
+            FormPart<ctl::DBLookupCombo>(*dlg, "Client")->setFocus();
+            QTest::keyClick(FormPart<ctl::DBLookupCombo>(*dlg, "Client"), Qt::Key_Delete);
         }
-        QVERIFY(dlg->Client->keyValue().isNull());
-        QCOMPARE(dlg->Client->displayText(), QStringLiteral("(Все)"));
+        QVERIFY(FormPart<ctl::DBLookupCombo>(*dlg, "Client")->keyValue().isNull());
+        QCOMPARE(FormPart<ctl::DBLookupCombo>(*dlg, "Client")->displayText(),
+                 QStringLiteral("(Все)"));
     }
 }
 
@@ -258,7 +262,7 @@ void TestRecalcPrice::shouldAskAndChangeNothingOnCancel()
     QFETCH(QString, percent);
     QFETCH(QString, question);
     auto dlg = makeDialog();
-    dlg->Client->setKeyValue(client);
+    FormPart<ctl::DBLookupCombo>(*dlg, "Client")->setKeyValue(client);
     typePercent(dlg.get(), percent);
     const QStringList before = m_shop->priceRows(m_shop->kettle);
     const int count = m_shop->priceCount();
@@ -301,11 +305,12 @@ void TestRecalcPrice::shouldRepriceGoodsInStockOnOk()
     setRound(0);
     m_shop->makeCurrent(1, 1);
     auto dlg = makeDialog();
-    dlg->Client->setKeyValue(client);
+    FormPart<ctl::DBLookupCombo>(*dlg, "Client")->setKeyValue(client);
     typePercent(dlg.get(), percent);
-    dlg->DateEdit1->setFocus();
-    dlg->DateEdit1->selectAll();
-    QTest::keyClicks(dlg->DateEdit1, kRepricingDay.toString("dd.MM.yyyy"));
+    FormPart<ctl::DateEdit>(*dlg, "DateEdit1")->setFocus();
+    FormPart<ctl::DateEdit>(*dlg, "DateEdit1")->selectAll();
+    QTest::keyClicks(FormPart<ctl::DateEdit>(*dlg, "DateEdit1"),
+                     kRepricingDay.toString("dd.MM.yyyy"));
     // The price journal is open with every row read.
     if (!dm.Price.isActive())
         dm.Price.open();
@@ -368,9 +373,10 @@ void TestRecalcPrice::shouldRollBackFailedRepricingAndStayOpen()
     const int count = m_shop->priceCount();
     auto dlg = makeDialog();
     typePercent(dlg.get(), "10");
-    dlg->DateEdit1->setFocus();
-    dlg->DateEdit1->selectAll();
-    QTest::keyClicks(dlg->DateEdit1, kRepricingDay.toString("dd.MM.yyyy"));
+    FormPart<ctl::DateEdit>(*dlg, "DateEdit1")->setFocus();
+    FormPart<ctl::DateEdit>(*dlg, "DateEdit1")->selectAll();
+    QTest::keyClicks(FormPart<ctl::DateEdit>(*dlg, "DateEdit1"),
+                     kRepricingDay.toString("dd.MM.yyyy"));
     QStringList boxes;
     answerBoxes(boxes, dlg.get());
     dlg->BitBtn1->click();

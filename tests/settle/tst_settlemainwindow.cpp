@@ -8,6 +8,7 @@
 #include "platform/resources/ResourceLibrary.h"
 #include "settle/TFormPayment.h"
 #include "tests/app/AppTestBed.h"
+#include "tests/fixtures/FormPart.h"
 #include "tests/settle/SettleShop.h"
 
 #include <QComboBox>
@@ -113,7 +114,7 @@ void TestSettleMainWindow::shouldRecordPayoutThroughTheMainWindowsCommand()
         seen = responder.seen;
         dlg->reject();
     });
-    form.Payment1->trigger();
+    FormPart<QAction>(form, "Payment1")->trigger();
     QCOMPARE(seen, QStringList{QStringLiteral(
                        "question: Данные о выплате будут сохранены в базе данных. Продолжить?")});
     // Paid on the working date, the server's date, 85 for the kettle.

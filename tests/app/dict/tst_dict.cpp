@@ -27,6 +27,7 @@
 #include "tests/app/ProgramRecordDialogs.h"
 #include "tests/data/ModuleTestBed.h"
 #include "tests/db/DbTestEnv.h"
+#include "tests/fixtures/FormPart.h"
 #include "ui/TDBNULLSpeedButton.h"
 #include "ui/TDBrBitBtn.h"
 #include "ui/TrDBActions.h"
@@ -185,14 +186,14 @@ void TestDict::shouldStartWithNoSectionAndInsertDisabled()
     QTRY_COMPARE(frame.activeChild(), window);
     auto *dict = qobject_cast<TFormDict *>(window);
     QVERIFY(dict);
-    QCOMPARE(dict->Panel3->text(), QStringLiteral(" Разделы"));
+    QCOMPARE(FormPart<QLabel>(*dict, "Panel3")->text(), QStringLiteral(" Разделы"));
     QStringList texts;
-    for (int i = 0; i < dict->TreeView1->topLevelItemCount(); ++i)
-        texts << dict->TreeView1->topLevelItem(i)->text(0);
+    for (int i = 0; i < FormPart<QTreeWidget>(*dict, "TreeView1")->topLevelItemCount(); ++i)
+        texts << FormPart<QTreeWidget>(*dict, "TreeView1")->topLevelItem(i)->text(0);
     QCOMPARE(texts, QStringList({"Операции", "Отделы", "Единицы измерения", "Производители",
                                  "Стили текста", "Стили ярлыков"}));
     // Focusing the tree chooses nothing either.
-    dict->TreeView1->setFocus();
+    FormPart<QTreeWidget>(*dict, "TreeView1")->setFocus();
     QApplication::processEvents();
     QCOMPARE(dict->DataSource.dataset(), nullptr);
     QCOMPARE(dict->GridModel->rowCount(), 0);
@@ -234,11 +235,11 @@ void TestDict::shouldShowChosenTableInGrid()
     frame.AddChild(dict);
     QTRY_COMPARE(frame.activeChild(), dict);
     // Another section first: choosing this one switches the grid over.
-    dict->TreeView1->setCurrentItem(dict->node(node == 0 ? 1 : 0));
-    dict->TreeView1->setCurrentItem(dict->node(node));
+    FormPart<QTreeWidget>(*dict, "TreeView1")->setCurrentItem(dict->node(node == 0 ? 1 : 0));
+    FormPart<QTreeWidget>(*dict, "TreeView1")->setCurrentItem(dict->node(node));
     ds::Dataset *expected = m_bed->dataset(component);
     QCOMPARE(dict->DataSource.dataset(), expected);
-    QCOMPARE(dict->Panel4->text(), heading);
+    QCOMPARE(FormPart<QLabel>(*dict, "Panel4")->text(), heading);
     QVERIFY(expected->recordCount() > 0);
     QCOMPARE(dict->GridModel->rowCount(), expected->recordCount());
     QCOMPARE(dict->DBGrid1->model(), dict->GridModel);
@@ -444,21 +445,22 @@ void TestDict::shouldClearSaleReturnCodeWhenTypeChanges()
     TFormOper dlg(nullptr, data);
     dlg.show();
     ds::Field *decrease = data->fieldByName(QStringLiteral("DECREASE"));
-    QVERIFY(dlg.DBComboBox1->isEnabled());
-    QCOMPARE(dlg.DBComboBox1->value(), startCode);
+    QVERIFY(FormPart<ctl::DBComboBox>(dlg, "DBComboBox1")->isEnabled());
+    QCOMPARE(FormPart<ctl::DBComboBox>(dlg, "DBComboBox1")->value(), startCode);
 
-    dlg.DBRadioGroup1->button(0)->click(); // "&Поступление товара"
+    FormPart<ctl::DBRadioGroup>(dlg, "DBRadioGroup1")->button(0)->click(); // "&Поступление товара"
     QCOMPARE(data->fieldByName(QStringLiteral("TYPE"))->asString(), QStringLiteral("1"));
     QVERIFY(decrease->isNull());
-    QVERIFY(!dlg.DBComboBox1->isEnabled());
-    QVERIFY(!dlg.DBNULLSpeedButton1->isEnabled());
+    QVERIFY(!FormPart<ctl::DBComboBox>(dlg, "DBComboBox1")->isEnabled());
+    QVERIFY(!FormPart<TDBNULLSpeedButton>(dlg, "DBNULLSpeedButton1")->isEnabled());
 
-    dlg.DBRadioGroup1->button(1)->click(); // "&Убытие товара"
+    FormPart<ctl::DBRadioGroup>(dlg, "DBRadioGroup1")->button(1)->click(); // "&Убытие товара"
     QVERIFY(decrease->isNull());
-    QVERIFY(dlg.DBComboBox1->isEnabled());
-    QCOMPARE(dlg.DBComboBox1->value(), QString());
+    QVERIFY(FormPart<ctl::DBComboBox>(dlg, "DBComboBox1")->isEnabled());
+    QCOMPARE(FormPart<ctl::DBComboBox>(dlg, "DBComboBox1")->value(), QString());
     if (!pick.isEmpty())
-        dlg.DBComboBox1->setItemIndex(dlg.DBComboBox1->values().indexOf(pick));
+        FormPart<ctl::DBComboBox>(dlg, "DBComboBox1")
+            ->setItemIndex(FormPart<ctl::DBComboBox>(dlg, "DBComboBox1")->values().indexOf(pick));
     dlg.BitBtn1->click();
     QCOMPARE(data->state(), ds::DatasetState::Browse);
     QCOMPARE(data->fieldByName(QStringLiteral("DECREASE"))->asString(), finalCode);
@@ -473,15 +475,15 @@ void TestDict::shouldLeaveStoredCodeOfShownOperation()
     data->edit();
     TFormOper dlg(nullptr, data);
     dlg.show();
-    QCOMPARE(dlg.DBRadioGroup1->value(), QStringLiteral("0"));
-    QCOMPARE(dlg.DBComboBox1->value(), QStringLiteral("R"));
+    QCOMPARE(FormPart<ctl::DBRadioGroup>(dlg, "DBRadioGroup1")->value(), QStringLiteral("0"));
+    QCOMPARE(FormPart<ctl::DBComboBox>(dlg, "DBComboBox1")->value(), QStringLiteral("R"));
     QVERIFY(!data->isModified());
     // The clear button empties the code; the type stays.
-    QVERIFY(dlg.DBNULLSpeedButton1->isEnabled());
-    dlg.DBNULLSpeedButton1->click();
+    QVERIFY(FormPart<TDBNULLSpeedButton>(dlg, "DBNULLSpeedButton1")->isEnabled());
+    FormPart<TDBNULLSpeedButton>(dlg, "DBNULLSpeedButton1")->click();
     QVERIFY(data->fieldByName(QStringLiteral("DECREASE"))->isNull());
-    QVERIFY(!dlg.DBNULLSpeedButton1->isEnabled());
-    QCOMPARE(dlg.DBRadioGroup1->value(), QStringLiteral("0"));
+    QVERIFY(!FormPart<TDBNULLSpeedButton>(dlg, "DBNULLSpeedButton1")->isEnabled());
+    QCOMPARE(FormPart<ctl::DBRadioGroup>(dlg, "DBRadioGroup1")->value(), QStringLiteral("0"));
 }
 
 // ---- the configuration dialog
@@ -512,9 +514,9 @@ void TestDict::shouldSelectStoredSeparator()
     config->refresh();
     config->edit();
     TFormConfig dlg(nullptr, config);
-    QCOMPARE(dlg.DBComboBox1->count(), 224);
-    QCOMPARE(dlg.DBComboBox1->currentIndex(), index);
-    QCOMPARE(dlg.DBComboBox1->currentText(), stored);
+    QCOMPARE(FormPart<ctl::DBComboBox>(dlg, "DBComboBox1")->count(), 224);
+    QCOMPARE(FormPart<ctl::DBComboBox>(dlg, "DBComboBox1")->currentIndex(), index);
+    QCOMPARE(FormPart<ctl::DBComboBox>(dlg, "DBComboBox1")->currentText(), stored);
     QVERIFY(!config->isModified());
 }
 
@@ -619,12 +621,17 @@ void TestDict::shouldClearLookupSettingByButtonAndDelete()
     config->edit();
     TFormConfig dlg(nullptr, config);
     dlg.show();
-    QCOMPARE(dlg.ClearButtons.size(), 6);
-    const QList<ctl::DBLookupCombo *> lookups = {dlg.DBLookupCombo1, dlg.DBLookupCombo2,
-                                                 dlg.DBLookupCombo3, dlg.DBLookupCombo4,
-                                                 dlg.DBLookupCombo5, dlg.DBLookupCombo6};
+    QCOMPARE(dlg.findChildren<TDBNULLSpeedButton *>().size(), 6);
+    const QList<ctl::DBLookupCombo *> lookups = {
+        FormPart<ctl::DBLookupCombo>(dlg, "DBLookupCombo1"),
+        FormPart<ctl::DBLookupCombo>(dlg, "DBLookupCombo2"),
+        FormPart<ctl::DBLookupCombo>(dlg, "DBLookupCombo3"),
+        FormPart<ctl::DBLookupCombo>(dlg, "DBLookupCombo4"),
+        FormPart<ctl::DBLookupCombo>(dlg, "DBLookupCombo5"),
+        FormPart<ctl::DBLookupCombo>(dlg, "DBLookupCombo6")};
     ctl::DBLookupCombo *lookup = lookups.at(index);
-    TDBNULLSpeedButton *clear = dlg.ClearButtons.at(index);
+    TDBNULLSpeedButton *clear = FormPart<TDBNULLSpeedButton>(
+        dlg, qPrintable(QStringLiteral("DBNULLSpeedButton%1").arg(index + 1)));
     QCOMPARE(lookup->emptyText(), QStringLiteral("(нет)"));
     QCOMPARE(lookup->maxVisibleItems(), 8);
     QCOMPARE(clear->toolTip(), QStringLiteral("Очистить"));
@@ -656,12 +663,15 @@ void TestDict::shouldSaveConfigAndReadItAgain()
     const QString newUse = codeShown ? QStringLiteral("0") : QStringLiteral("1");
     QString failure;
     whenModal<TFormConfig>([&](TFormConfig *dlg) {
-        dlg->DBEdit1->setFocus();
-        dlg->DBEdit1->selectAll();
-        QTest::keyClicks(dlg->DBEdit1, QStringLiteral("Shop Ltd"));
-        dlg->DBCheckBox2->click();
-        dlg->DBRadioGroup1->button(0)->click();
-        dlg->DBComboBox1->setItemIndex(dlg->DBComboBox1->items().indexOf(QStringLiteral("/")));
+        FormPart<ctl::DBEdit>(*dlg, "DBEdit1")->setFocus();
+        FormPart<ctl::DBEdit>(*dlg, "DBEdit1")->selectAll();
+        QTest::keyClicks(FormPart<ctl::DBEdit>(*dlg, "DBEdit1"), QStringLiteral("Shop Ltd"));
+        FormPart<ctl::DBCheckBox>(*dlg, "DBCheckBox2")->click();
+        FormPart<ctl::DBRadioGroup>(*dlg, "DBRadioGroup1")->button(0)->click();
+        FormPart<ctl::DBComboBox>(*dlg, "DBComboBox1")
+            ->setItemIndex(FormPart<ctl::DBComboBox>(*dlg, "DBComboBox1")
+                               ->items()
+                               .indexOf(QStringLiteral("/")));
         try {
             dlg->BitBtn1Click();
         } catch (const std::exception &e) {
@@ -690,9 +700,10 @@ void TestDict::shouldCreateMissingConfigRowWithDefaults()
     QString caption;
     whenModal<TFormConfig>([&](TFormConfig *dlg) {
         caption = dlg->windowTitle();
-        QCOMPARE(dlg->DBSpinEdit1->text(), QStringLiteral("0"));
-        QCOMPARE(dlg->DBComboBox1->currentText(), QStringLiteral("-"));
-        dlg->DBCheckBox2->click();
+        QCOMPARE(FormPart<ctl::DBSpinEdit>(*dlg, "DBSpinEdit1")->text(), QStringLiteral("0"));
+        QCOMPARE(FormPart<ctl::DBComboBox>(*dlg, "DBComboBox1")->currentText(),
+                 QStringLiteral("-"));
+        FormPart<ctl::DBCheckBox>(*dlg, "DBCheckBox2")->click();
         dlg->BitBtn1->click();
     });
     dm.Config.insert();
