@@ -121,7 +121,7 @@ Expectation effect(std::function<void(TMainForm &, TDM1 &)> prepare,
 void consignors(TMainForm &form, TDM1 &dm)
 {
     if (!form.FindChild(QStringLiteral("FormClientList")))
-        form.AClient->trigger();
+        form.actionByName(QStringLiteral("AClient"))->trigger();
     QMdiSubWindow *w = form.FindChild(QStringLiteral("FormClientList"));
     QVERIFY(w);
     form.ShowChild(w);

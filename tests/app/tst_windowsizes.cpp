@@ -226,20 +226,20 @@ void TestWindowSizes::shouldShowTheShopsNameWhole()
     int shown = 0;
     int needed = 0;
     whenModal<TFormConfig>([&](TFormConfig *dialog) {
-        owner = dialog->DBEdit1->text();
-        shown = dialog->DBEdit1->contentsRect().width();
-        needed = textWidth(dialog->DBEdit1, owner);
+        owner = dialog->findChild<ctl::DBEdit *>(QStringLiteral("DBEdit1"))->text();
+        shown = dialog->findChild<ctl::DBEdit *>(QStringLiteral("DBEdit1"))->contentsRect().width();
+        needed = textWidth(dialog->findChild<ctl::DBEdit *>(QStringLiteral("DBEdit1")), owner);
         QVERIFY(dialog->frameGeometry().width() <= dialog->screen()->availableGeometry().width());
         dialog->reject();
     });
-    m_form->Config1->trigger();
+    m_form->actionByName(QStringLiteral("Config1"))->trigger();
     QVERIFY(owner.contains(QStringLiteral("Вторая жизнь")));
     QVERIFY2(shown >= needed, qPrintable(QStringLiteral("%1 < %2").arg(shown).arg(needed)));
 }
 
 void TestWindowSizes::shouldShowLargeSumsWhole()
 {
-    m_form->AClient->trigger();
+    m_form->actionByName(QStringLiteral("AClient"))->trigger();
     auto *window = qobject_cast<TFormClientList *>(m_form->FindChild("FormClientList"));
     QVERIFY(window);
     QTRY_VERIFY(window->isVisible());
@@ -269,7 +269,8 @@ void TestWindowSizes::shouldKeepTheMovementDialogsWidthAsFiguresChange()
             return dialog->sizeHint().width();
         };
         widths << width();
-        for (QLabel *figure : {dialog->Sum, dialog->AllAmount}) {
+        for (QLabel *figure : {dialog->findChild<QLabel *>(QStringLiteral("Sum")),
+                               dialog->findChild<QLabel *>(QStringLiteral("AllAmount"))}) {
             figure->setText(ctl::WidestMoneyText() + QLatin1Char(' '));
             widths << width();
             if (figure->minimumWidth() < figure->sizeHint().width())
