@@ -81,23 +81,30 @@ TFormBarCode::TFormBarCode(QWidget *owner, TDM1 &dm)
 
     Cards.setObjectName(QStringLiteral("Cards"));
     Cards.addFields({
+        // Widths that keep the amount and the price in view beside the name.
         {.name = "CODE",
          .type = ds::FieldType::String,
          .size = 20,
          .label = "Код",
+         .width = 10,
          .required = true},
         {.name = "NAME",
          .type = ds::FieldType::String,
          .size = 80,
          .label = "Наименование",
-         .width = 30,
+         .width = 28,
          .required = true},
         {.name = "ARTICLE", .type = ds::FieldType::String, .size = 20, .visible = false},
         {.name = "PRODUCER", .type = ds::FieldType::Integer, .visible = false},
-        {.name = "AMOUNT", .type = ds::FieldType::Float, .label = "Кол-во", .required = true},
+        {.name = "AMOUNT",
+         .type = ds::FieldType::Float,
+         .label = "Кол-во",
+         .width = 7,
+         .required = true},
         {.name = "PRICE",
          .type = ds::FieldType::Float,
          .label = "Цена",
+         .width = 10,
          .required = true,
          .currency = true},
     });
@@ -151,6 +158,10 @@ TFormBarCode::TFormBarCode(QWidget *owner, TDM1 &dm)
     DBrSpeedButton1->setKindAction(tbaEdit);
     DBrSpeedButton1->setDataSource(&DSBarStyle);
     DBrSpeedButton1->setToolTip(QStringLiteral("Изменить стиль"));
+    // Buttons with a picture only: their tips name them to screen readers and scripts too.
+    for (QToolButton *b :
+         {static_cast<QToolButton *>(DBrSpeedButton2), static_cast<QToolButton *>(DBrSpeedButton1)})
+        b->setAccessibleName(b->toolTip());
     const auto followStyle = [this](QObject *) {
         const QVariant id = m_dm.BarStyle.value(QStringLiteral("BARID"));
         RxDBLookupCombo1->setKeyValue(id);
@@ -298,7 +309,7 @@ TFormBarCode::TFormBarCode(QWidget *owner, TDM1 &dm)
     goodGrid->addWidget(GoodAmount, 1, 1);
     goodGrid->addWidget(rBitBtn5, 1, 2);
     GroupLayout->addWidget(goodBox);
-    setMinimumSize(720, 520);
+    setMinimumSize(860, 560);
 
     // ---- opening
     Cards.open();
@@ -495,8 +506,11 @@ std::unique_ptr<TQRLabelForm> TFormBarCode::CreateLabelForm()
     auto form = std::make_unique<TQRLabelForm>(style);
     Cards.disableControls();
     const ds::Bookmark mark = Cards.bookmark();
+    LastNames.clear();
     try {
         for (Cards.first(); !Cards.eof(); Cards.next()) {
+            LastNames.insert(Cards.fieldByName(QStringLiteral("CODE"))->asString(),
+                             Cards.fieldByName(QStringLiteral("NAME"))->asString());
             const qint64 copies =
                 LabelCount(Cards.fieldByName(QStringLiteral("AMOUNT"))->asFloat());
             if (copies <= 0)
@@ -529,8 +543,14 @@ QString TFormBarCode::RefusedText() const
         return QString();
     QString text = QStringLiteral("Эти коды нельзя напечатать штрих-кодом выбранного типа, на "
                                   "ярлыках они выведены текстом с пометкой «!»:");
-    for (const RefusedLabelCode &r : LastRefused)
-        text += QStringLiteral("\n") + r.code + QStringLiteral(" — ") + r.reason;
+    // Each good by its code and its name, so that it is found on the shelf.
+    for (const RefusedLabelCode &r : LastRefused) {
+        text += QStringLiteral("\n") + r.code;
+        const QString name = LastNames.value(r.code);
+        if (!name.isEmpty())
+            text += QStringLiteral(" «") + name + QStringLiteral("»");
+        text += QStringLiteral(" — ") + r.reason;
+    }
     return text;
 }
 

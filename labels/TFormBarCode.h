@@ -12,6 +12,7 @@
 #include "platform/dataset/SqlQuery.h"
 #include "platform/dataset/StoredProc.h"
 
+#include <QHash>
 #include <QList>
 #include <QVariant>
 #include <memory>
@@ -89,6 +90,8 @@ public:
     // symbology cannot carry are in LastRefused afterwards.
     std::shared_ptr<report::PreparedReport> PrepareLabels();
     QList<RefusedLabelCode> LastRefused;
+    // The names of the goods of the last labels, by code, for the list of refused codes.
+    QHash<QString, QString> LastNames;
     // The list of refused codes as the warning before the labels shows it (empty: none).
     QString RefusedText() const;
     // "Печать...": prepares the labels, lists the refused codes, shows the labels; the

@@ -64,6 +64,8 @@ TDBrSpeedButton *styleButton(QWidget *parent, ds::DataSource *source, const char
     button->setDataSource(source);
     button->setToolTip(kind == tbaInsert ? QStringLiteral("Новый стиль текста")
                                          : QStringLiteral("Изменить стиль текста"));
+    // A picture only: the tip names it to screen readers and scripts too.
+    button->setAccessibleName(button->toolTip());
     return button;
 }
 

@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <QLocale>
 #include <QPaintDevice>
 #include <QPainter>
 #include <cmath>
@@ -51,25 +52,76 @@ QFont printFont(const QFont &font)
     return f;
 }
 
+QString millimetres(double mm)
+{
+    return QLocale(QLocale::Russian, QLocale::Russia).toString(mm, 'f', 1);
+}
+
+// The code encoded for a label widthMm wide: a symbol that does not fit across the label
+// would lose its bars or its quiet zones at the label's edges and is refused like a code the
+// symbology cannot carry.
+barcode::EncodedSymbol labelSymbol(barcode::Symbology symbology, const QString &code,
+                                   double moduleMm, double widthMm)
+{
+    barcode::EncodedSymbol symbol = barcode::Encoder::encode(symbology, code);
+    if (!symbol.isValid())
+        return symbol;
+    const double needed =
+        (symbol.quietLeft() + symbol.moduleCount() + symbol.quietRight()) * moduleMm;
+    if (needed <= widthMm + 1e-6)
+        return symbol;
+    return barcode::EncodedSymbol::refused(
+        symbology, code,
+        barcode::Refusal(barcode::RefusalKind::TooWide,
+                         QStringLiteral("штрих-код шириной %1 мм не помещается на ярлык шириной "
+                                        "%2 мм")
+                             .arg(millimetres(needed), millimetres(widthMm))));
+}
+
 // The symbols of one print, each code encoded once however many labels carry it.
 class SymbolCache
 {
 public:
-    explicit SymbolCache(barcode::Symbology symbology) : m_symbology(symbology) {}
+    SymbolCache(barcode::Symbology symbology, double moduleMm, double widthMm)
+        : m_symbology(symbology), m_moduleMm(moduleMm), m_widthMm(widthMm)
+    {}
     const barcode::EncodedSymbol &symbol(const QString &code)
     {
         auto it = m_symbols.find(code);
         if (it == m_symbols.end())
-            it = m_symbols.insert(code, barcode::Encoder::encode(m_symbology, code));
+            it = m_symbols.insert(code, labelSymbol(m_symbology, code, m_moduleMm, m_widthMm));
         return *it;
     }
 
 private:
     barcode::Symbology m_symbology;
+    double m_moduleMm;
+    double m_widthMm;
     QHash<QString, barcode::EncodedSymbol> m_symbols;
 };
 
 } // namespace
+
+barcode::BarcodeStyle TQRLabelForm::fittedStyle(const barcode::EncodedSymbol &symbol,
+                                                const barcode::BarcodeStyle &style, double heightMm,
+                                                const QPaintDevice &device)
+{
+    barcode::BarcodeStyle fitted = style;
+    const double textMm =
+        barcode::BarcodePainter::symbolSizeMm(symbol, style, device).height() - style.barHeightMm;
+    if (style.barHeightMm + textMm <= heightMm)
+        return fitted;
+    // The label cuts off what falls below its barcode area: the bars give up height to the
+    // digits, unless that leaves them less than half the area, when the digits give way.
+    const double bars = heightMm - textMm;
+    if (textMm > 0 && bars >= heightMm / 2) {
+        fitted.barHeightMm = bars;
+    } else {
+        fitted.barHeightMm = std::max(0.0, heightMm);
+        fitted.showText = false;
+    }
+    return fitted;
+}
 
 TQRLabelForm::TQRLabelForm(const LabelStyle &style) : m_style(style)
 {
@@ -122,7 +174,8 @@ QList<RefusedLabelCode> TQRLabelForm::refusedCodes() const
         if (seen.contains(e.code))
             continue;
         seen.insert(e.code, true);
-        const barcode::EncodedSymbol symbol = barcode::Encoder::encode(symbology(), e.code);
+        const barcode::EncodedSymbol symbol =
+            labelSymbol(symbology(), e.code, barcodeStyle().moduleWidthMm, labelWidthMm());
         if (!symbol.isValid())
             refused.append({e.code, symbol.refusal().reason()});
     }
@@ -199,7 +252,8 @@ std::shared_ptr<report::PreparedReport> TQRLabelForm::prepare()
     label.add(text(header, "HEADER", m_style.headerStyle));
     label.add(text(footer, "FOOTER", m_style.footerStyle));
 
-    auto cache = std::make_shared<SymbolCache>(symbology());
+    auto cache =
+        std::make_shared<SymbolCache>(symbology(), barcodeStyle().moduleWidthMm, code.width());
     const barcode::BarcodeStyle barStyle = barcodeStyle();
     label.add(report::ReportElement::barcode(
         code, QStringLiteral("CODE"),
@@ -208,10 +262,11 @@ std::shared_ptr<report::PreparedReport> TQRLabelForm::prepare()
             const QPaintDevice *device = painter.device();
             const double dotsX = device->logicalDpiX() / MmPerInch;
             const double dotsY = device->logicalDpiY() / MmPerInch;
+            const barcode::EncodedSymbol &symbol = cache->symbol(value.toString());
             painter.save();
             painter.scale(1 / dotsX, 1 / dotsY);
-            barcode::BarcodePainter::paint(painter, rectMm, cache->symbol(value.toString()),
-                                           barStyle);
+            barcode::BarcodePainter::paint(painter, rectMm, symbol,
+                                           fittedStyle(symbol, barStyle, rectMm.height(), *device));
             painter.restore();
         }));
     // ChildBand: the gap between label rows, kept with its label.

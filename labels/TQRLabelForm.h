@@ -7,6 +7,7 @@
 #include "labels/LabelStyle.h"
 #include "labels/RefusedLabelCode.h"
 #include "platform/barcode/BarcodeStyle.h"
+#include "platform/barcode/EncodedSymbol.h"
 #include "platform/barcode/Symbology.h"
 #include "platform/dataset/MemTable.h"
 #include "platform/report/ReportForm.h"
@@ -14,6 +15,8 @@
 #include <QList>
 #include <QRectF>
 #include <memory>
+
+class QPaintDevice;
 
 namespace report {
 class PreparedReport;
@@ -33,7 +36,8 @@ public:
     void addLabel(const LabelEntry &entry, int copies = 1);
     void clearLabels();
     const QList<LabelEntry> &labels() const { return m_labels; }
-    // The codes of the list that the symbology cannot carry, each once, in list order.
+    // The codes of the list that the symbology cannot carry or whose symbol is wider than a
+    // label, each once, in list order; their labels show the code in a crossed frame.
     QList<RefusedLabelCode> refusedCodes() const;
 
     // The parts of a label, in millimetres from its top left corner.
@@ -46,6 +50,13 @@ public:
     report::ReportForm form() const;
     // Lays every label out now; errors of the layout are raised.
     std::shared_ptr<report::PreparedReport> prepare();
+
+    // The barcode's settings for an area heightMm high: the bars shortened so that the digits
+    // under them still show, or, where that would leave the bars less than half the area, the
+    // bars the area's height without the digits. Unchanged when the symbol fits.
+    static barcode::BarcodeStyle fittedStyle(const barcode::EncodedSymbol &symbol,
+                                             const barcode::BarcodeStyle &style, double heightMm,
+                                             const QPaintDevice &device);
 
     // The height of a text of so many lines in the font: per line the font's height in screen
     // pixels and one pixel more, in millimetres.

@@ -4,6 +4,7 @@
 #   scripts/bench.sh make-db [generator options]   makes bench/data/reference.fdb
 #   scripts/bench.sh run [benchmark options]       times the procedures against their targets
 #   scripts/bench.sh dataset [benchmark options]   times the dataset layer, on a copy of the file
+#   scripts/bench.sh labels [benchmark options]    times the label report shown and saved as PDF
 # Builds what it needs (Release) into build-bench/, or $MERCAT_BENCH_BUILD_DIR.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -41,10 +42,16 @@ case "$command" in
     cp "$db" "$copy/reference.fdb"
     "$build/bin/mercat-bench-dataset" "$copy/reference.fdb" "$@"
     ;;
+  labels)
+    # Offscreen, with no database: the labels are laid out from a print list in memory.
+    build_targets mercat-bench-labels
+    QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} exec "$build/bin/mercat-bench-labels" "$@"
+    ;;
   *)
     echo "usage: scripts/bench.sh make-db [--seed N] [--scale F] [--check]" >&2
     echo "       scripts/bench.sh run [--repeat N] [--goods N] [--no-isql] [--markdown]" >&2
     echo "       scripts/bench.sh dataset [--day D] [--repeat N] [--no-isql] [--markdown]" >&2
+    echo "       scripts/bench.sh labels [--labels N] [--repeat N] [--markdown]" >&2
     exit 2
     ;;
 esac

@@ -13,8 +13,11 @@ packages=(
   xvfb openbox xdotool
 )
 # Only for looking at the real program on a virtual screen (scripts/run.sh under Xvfb).
-# Also for looking at the real program: screenshots of the virtual screen.
-optional=(imagemagick)
+# Also for looking at the real program: screenshots of the virtual screen, and the
+# accessibility bridge by which a script finds and presses the windows' controls by name
+# (docs/screenshots/README.md). `scripts/setup.sh --look` installs these as well.
+optional=(imagemagick python3-pyatspi at-spi2-core dbus-x11)
+[ "${1:-}" = --look ] && packages+=("${optional[@]}")
 
 missing=()
 for p in "${packages[@]}"; do

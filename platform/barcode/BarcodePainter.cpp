@@ -1,6 +1,7 @@
 #include "platform/barcode/BarcodePainter.h"
 
 #include <QFontMetricsF>
+#include <QList>
 #include <QPaintDevice>
 #include <QPainter>
 
@@ -107,17 +108,24 @@ void BarcodePainter::paint(QPainter &painter, const QRectF &areaMm, const Encode
                          style.background);
 
     const double barsLeft = left + symbol.quietLeft() * style.moduleWidthMm;
+    // All bars in one call: a recorded picture, a PDF or a printer then carries one command
+    // for the symbol instead of one for every bar.
+    QList<QRectF> bars;
+    bars.reserve((symbol.runs().size() + 1) / 2);
     int module = 0;
     bool bar = true;
     for (int run : symbol.runs()) {
         if (bar) {
             const QRectF mm(barsLeft + module * style.moduleWidthMm, top, run * style.moduleWidthMm,
                             style.barHeightMm);
-            painter.fillRect(scale.toDevice(mm), style.barColor);
+            bars.append(scale.toDevice(mm));
         }
         module += run;
         bar = !bar;
     }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(style.barColor);
+    painter.drawRects(bars.constData(), int(bars.size()));
 
     if (style.showText && !symbol.humanText().isEmpty()) {
         const double barsWidth = symbol.moduleCount() * style.moduleWidthMm;

@@ -30,6 +30,8 @@ enum class RefusalKind
     // Codabar: a start character A-D without its stop, or one inside the data.
     WrongStartStop,
     TooLong,
+    // The symbol with its quiet zones is wider than the space it is to print in (a label).
+    TooWide,
     // The encoding library failed where our checks saw no fault.
     EncoderFailure,
 };

@@ -15,6 +15,7 @@
 #include "platform/controls/DateEdit.h"
 #include "platform/controls/NumberEdit.h"
 #include "platform/dataset/Field.h"
+#include "platform/report/PageRenderer.h"
 #include "platform/report/PreparedPage.h"
 #include "platform/report/PreparedReport.h"
 #include "platform/resources/ResourceLibrary.h"
@@ -30,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QSet>
@@ -82,6 +84,24 @@ QList<QRectF> drawingRects(const report::PreparedPage &page)
     return rects;
 }
 
+// The rows of an image that hold anything dark, as runs [first, last] from the top.
+QList<QPair<int, int>> darkRowRuns(const QImage &image)
+{
+    QList<QPair<int, int>> runs;
+    for (int y = 0; y < image.height(); ++y) {
+        bool dark = false;
+        for (int x = 0; x < image.width() && !dark; ++x)
+            dark = qGray(image.pixel(x, y)) < 128;
+        if (!dark)
+            continue;
+        if (!runs.isEmpty() && runs.last().second == y - 1)
+            runs.last().second = y;
+        else
+            runs.append({y, y});
+    }
+    return runs;
+}
+
 } // namespace
 
 class TestLabels : public QObject
@@ -95,6 +115,7 @@ private slots:
 
     void shouldOpenWithStyleDateAndAllConsignors();
     void shouldListReceiptsTwiceWhenFilledTwice();
+    void shouldShowEveryColumnOfTheListAtOnce();
     void shouldCountHalvesToEvenAndGreyRowsOfNoLabel_data();
     void shouldCountHalvesToEvenAndGreyRowsOfNoLabel();
     void shouldAddByHandWholePartAndRecountOnFill();
@@ -106,8 +127,11 @@ private slots:
     void shouldChooseSymbologyByBarType_data();
     void shouldChooseSymbologyByBarType();
     void shouldListCodesTheSymbologyCannotCarry();
+    void shouldRefuseSymbolsWiderThanTheLabel();
     void shouldLayLabelsInColumnsOnA4_data();
     void shouldLayLabelsInColumnsOnA4();
+    void shouldShortenTheBarsSoTheDigitsShow_data();
+    void shouldShortenTheBarsSoTheDigitsShow();
     void shouldSaveLabelsAsPdfThatScans();
     void shouldOpenFromTheProgram();
 
@@ -160,6 +184,30 @@ void TestLabels::shouldOpenWithStyleDateAndAllConsignors()
     // Every good is offered by hand, the first one chosen.
     QCOMPARE(dlg->Good->listCount(), 3);
     QVERIFY(!dlg->Good->keyValue().isNull());
+}
+
+void TestLabels::shouldShowEveryColumnOfTheListAtOnce()
+{
+    m_shop->receive(m_shop->kettle, 3, 100);
+    auto dlg = makeDialog();
+    dlg->resize(dlg->minimumSize());
+    QTest::mouseClick(dlg->rBitBtn1, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    // The amount and the price in view beside the code and the name, without scrolling.
+    TrDBGrid *grid = dlg->RxDBGrid1;
+    const int viewport = grid->viewport()->width();
+    QStringList shown;
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        if (grid->isColumnHidden(c))
+            continue;
+        shown << grid->model()->headerData(c, Qt::Horizontal).toString();
+        QVERIFY2(grid->columnViewportPosition(c) + grid->columnWidth(c) <= viewport,
+                 qPrintable(QStringLiteral("%1 ends at %2 of %3")
+                                .arg(shown.last())
+                                .arg(grid->columnViewportPosition(c) + grid->columnWidth(c))
+                                .arg(viewport)));
+    }
+    QCOMPARE(shown, (QStringList{"Код", "Наименование", "Кол-во", "Цена"}));
 }
 
 void TestLabels::shouldListReceiptsTwiceWhenFilledTwice()
@@ -427,7 +475,9 @@ void TestLabels::shouldListCodesTheSymbologyCannotCarry()
     QCOMPARE(dlg->LastRefused.size(), 1);
     QCOMPARE(dlg->LastRefused.at(0).code, QStringLiteral("ЧАЙ-1"));
     QVERIFY(!dlg->LastRefused.at(0).reason.isEmpty());
-    QVERIFY(dlg->RefusedText().contains(QStringLiteral("ЧАЙ-1")));
+    // The good by its code and its name.
+    QVERIFY2(dlg->RefusedText().contains(QStringLiteral("ЧАЙ-1 «Утюг» — ")),
+             qPrintable(dlg->RefusedText()));
     // Its labels still print, with the marked code.
     QCOMPARE(drawingCount(*prepared->page(0)), 4);
 
@@ -441,6 +491,29 @@ void TestLabels::shouldListCodesTheSymbologyCannotCarry()
     QTest::mouseClick(dlg->BitBtn1, Qt::LeftButton);
     QVERIFY(warning.contains(QStringLiteral("ЧАЙ-1")));
     QVERIFY(dlg->isVisible());
+}
+
+void TestLabels::shouldRefuseSymbolsWiderThanTheLabel()
+{
+    // Ten columns: labels 19 mm wide. Code 128 A at 0.2 mm a module: "1-1" takes 17.6 mm with
+    // its quiet zones, a thirteen-character code 39.6 mm.
+    m_shop->setStyle({{QStringLiteral("NUMCOLS"), 10}, {QStringLiteral("COLSPACE"), 0}});
+    m_shop->setCode(m_shop->iron, QStringLiteral("1234567890-12"));
+    m_shop->receive(m_shop->kettle, 1, 100);
+    m_shop->receive(m_shop->iron, 2, 100);
+    auto dlg = makeDialog();
+    QTest::mouseClick(dlg->rBitBtn1, Qt::LeftButton);
+    std::shared_ptr<report::PreparedReport> prepared = dlg->PrepareLabels();
+    QCOMPARE(dlg->LastRefused.size(), 1);
+    QCOMPARE(dlg->LastRefused.at(0).code, QStringLiteral("1234567890-12"));
+    QVERIFY2(dlg->LastRefused.at(0).reason.contains(QStringLiteral("19,0 мм")),
+             qPrintable(dlg->LastRefused.at(0).reason));
+    QCOMPARE(drawingCount(*prepared->page(0)), 3);
+
+    // Wide enough in three columns.
+    m_shop->setStyle({{QStringLiteral("NUMCOLS"), 3}});
+    dlg->PrepareLabels();
+    QVERIFY(dlg->LastRefused.isEmpty());
 }
 
 void TestLabels::shouldLayLabelsInColumnsOnA4_data()
@@ -499,6 +572,58 @@ void TestLabels::shouldLayLabelsInColumnsOnA4()
     QVERIFY(qAbs(rects.at(1).top() - rects.at(0).top() - (height + rowSpace)) < 0.01);
     if (usedColumns > 1)
         QVERIFY(qAbs(rects.at(perColumn).left() - (10 + width + 4)) < 0.01);
+}
+
+void TestLabels::shouldShortenTheBarsSoTheDigitsShow_data()
+{
+    QTest::addColumn<int>("barHeight");
+    QTest::addColumn<bool>("shortened");
+    // The standard style: a 30 mm label, three lines above the barcode and one below leave
+    // less than 15 mm of bars and the digits.
+    QTest::newRow("15 mm bars in the standard style") << 15 << true;
+    QTest::newRow("8 mm bars fit as they are") << 8 << false;
+}
+
+void TestLabels::shouldShortenTheBarsSoTheDigitsShow()
+{
+    QFETCH(int, barHeight);
+    QFETCH(bool, shortened);
+    m_shop->setStyle({{QStringLiteral("BARHEIGHT"), barHeight}, {QStringLiteral("SHOWCODE"), "1"}});
+    m_shop->receive(m_shop->kettle, 1, 100);
+    auto dlg = makeDialog();
+    QTest::mouseClick(dlg->rBitBtn1, Qt::LeftButton);
+    std::unique_ptr<TQRLabelForm> form = dlg->CreateLabelForm();
+    const QRectF area = form->barcodeRectMm();
+    QCOMPARE(area.height() < barHeight + 3, shortened);
+    std::shared_ptr<report::PreparedReport> prepared = form->prepare();
+    const QList<QRectF> rects = drawingRects(*prepared->page(0));
+    QCOMPARE(rects.size(), 1);
+
+    // The sheet at 300 dpi, the barcode area cut out of it.
+    constexpr double dotsPerMm = 300 / 25.4;
+    QImage sheet(qRound(210 * dotsPerMm), qRound(297 * dotsPerMm), QImage::Format_RGB32);
+    sheet.setDotsPerMeterX(qRound(dotsPerMm * 1000));
+    sheet.setDotsPerMeterY(qRound(dotsPerMm * 1000));
+    sheet.fill(Qt::white);
+    {
+        QPainter painter(&sheet);
+        report::PageRenderer(*prepared).drawPage(painter, 0, QRectF(sheet.rect()), false);
+    }
+    const QRectF r = rects.at(0);
+    const QImage cut =
+        sheet.copy(QRect(qRound(r.left() * dotsPerMm), qRound(r.top() * dotsPerMm),
+                         qRound(r.width() * dotsPerMm), qRound(r.height() * dotsPerMm)));
+    // The bars, then the digits under them, both inside the area.
+    const QList<QPair<int, int>> runs = darkRowRuns(cut);
+    QVERIFY2(runs.size() >= 2, qPrintable(QString::number(runs.size())));
+    const double barsMm = (runs.at(0).second - runs.at(0).first + 1) / dotsPerMm;
+    if (shortened)
+        QVERIFY2(barsMm < barHeight - 0.5 && barsMm >= area.height() / 2,
+                 qPrintable(QString::number(barsMm)));
+    else
+        QVERIFY2(qAbs(barsMm - barHeight) <= 0.1, qPrintable(QString::number(barsMm)));
+    QVERIFY2(runs.last().second < cut.height() - 1, "the digits run into the area's edge");
+    QVERIFY((runs.last().second - runs.at(1).first) / dotsPerMm > 1.5); // digits, not a speck
 }
 
 void TestLabels::shouldSaveLabelsAsPdfThatScans()

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTextDocument>
+#include <QToolButton>
 #include <QtTest>
 #include <memory>
 
@@ -34,6 +35,8 @@ private slots:
     void shouldAlignSampleByStoredAlignment();
     void shouldWriteAlignmentAndFontIntoTheRow();
     void shouldShowHeaderInTheChosenTextStyleAtOnce();
+    void shouldEditTheTextStyleChosenBesideEachText_data();
+    void shouldEditTheTextStyleChosenBesideEachText();
     void shouldStoreBarColourOnlyOnSave_data();
     void shouldStoreBarColourOnlyOnSave();
 
@@ -154,6 +157,52 @@ void TestLabelStyles::shouldShowHeaderInTheChosenTextStyleAtOnce()
              Qt::AlignRight);
     // The footer keeps its own.
     QVERIFY(!dlg.String2->font().bold());
+    styles.cancel();
+}
+
+void TestLabelStyles::shouldEditTheTextStyleChosenBesideEachText_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("edited");
+    // The header and the digits in the large style, the footer in the standard one.
+    QTest::newRow("beside the header") << "DBActionButton4"
+                                       << "Крупный";
+    QTest::newRow("beside the footer") << "DBActionButton2"
+                                       << "Обычный";
+    QTest::newRow("beside the digits") << "DBrSpeedButton1"
+                                       << "Крупный";
+}
+
+void TestLabelStyles::shouldEditTheTextStyleChosenBesideEachText()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, edited);
+    const int big = addBoldRightStyle();
+    const int standard =
+        m_shop->shop().value(QStringLiteral("select min(FONTID) from TEXTSTYLE")).toInt();
+    ds::Dataset &styles = m_shop->dm().BarStyle;
+    styles.first();
+    styles.edit();
+    styles.fieldByName(QStringLiteral("FONT1"))->setValue(big);
+    styles.fieldByName(QStringLiteral("FONT2"))->setValue(standard);
+    styles.fieldByName(QStringLiteral("CODEFONT"))->setValue(big);
+    TFormBarStyle dlg(nullptr, &styles, Gender::Masculine, {&m_shop->dm().TextStyle});
+    dlg.show();
+    ds::Dataset &texts = m_shop->dm().TextStyle;
+    // Whatever text style is current beforehand, the one chosen beside the button is edited.
+    texts.locate(QStringLiteral("FONTID"), edited == QStringLiteral("Крупный") ? standard : big);
+    auto *edit = dlg.findChild<QToolButton *>(button);
+    QVERIFY(edit);
+    QVERIFY(edit->isEnabled());
+    QVERIFY(!edit->accessibleName().isEmpty());
+    // The row that goes into edit, where the text style dialog opens on it.
+    QString opened;
+    texts.events.afterEdit.add([&opened](ds::Dataset &d) {
+        opened = d.fieldByName(QStringLiteral("NAME"))->asString();
+        d.cancel();
+    });
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QCOMPARE(opened, edited);
     styles.cancel();
 }
 
