@@ -23,6 +23,10 @@
 #include "moving/PriceWindows.h"
 #include "moving/TFormPrice.h"
 #include "moving/TFormRecalcPrice.h"
+#include "reports/ShowInvoicePrintout.h"
+#include "reports/TFormAmountRep.h"
+#include "reports/TFormIncomeRep.h"
+#include "reports/TFormInvAll.h"
 #include "settle/TFormDebts.h"
 #include "settle/TFormDelPayment.h"
 #include "settle/TFormPayment.h"
@@ -144,7 +148,7 @@ bool AppServices::isAvailable(ProgramWindow window) const
     case ProgramWindow::Labels:
         return hasDialog(ProgramDialog::BarCode);
     case ProgramWindow::InvoicePrint:
-        return false; // the printouts come with the report preview
+        return true;
     }
     return false;
 }
@@ -176,7 +180,11 @@ void AppServices::showLabels()
         ShowModalAndFree(createDialog(ProgramDialog::BarCode, QApplication::activeWindow(), *DM1));
 }
 
-void AppServices::previewInvoice(const InvoicePrintout &) {}
+void AppServices::previewInvoice(const InvoicePrintout &printout)
+{
+    if (DM1)
+        ShowInvoicePrintout(*DM1, printout);
+}
 
 TFormMDI *AppServices::createDictionaries(QWidget *owner, TDM1 &dm)
 {
@@ -208,7 +216,9 @@ bool AppServices::hasDialog(ProgramDialog dialog) const
     return dialog == ProgramDialog::RecalcPrices || dialog == ProgramDialog::BarCode ||
            dialog == ProgramDialog::DBInfo || dialog == ProgramDialog::DelPayment ||
            dialog == ProgramDialog::Payment || dialog == ProgramDialog::Debts ||
-           dialog == ProgramDialog::Profit;
+           dialog == ProgramDialog::Profit || dialog == ProgramDialog::IncomeReceived ||
+           dialog == ProgramDialog::IncomeSold || dialog == ProgramDialog::AmountRep ||
+           dialog == ProgramDialog::InvAll;
 }
 
 QDialog *AppServices::createDialog(ProgramDialog dialog, QWidget *owner, TDM1 &dm)
@@ -220,6 +230,17 @@ QDialog *AppServices::createDialog(ProgramDialog dialog, QWidget *owner, TDM1 &d
         return new TFormBarCode(owner, dm);
     case ProgramDialog::DBInfo:
         return new TFormDBInfo(owner, dm);
+    case ProgramDialog::IncomeReceived:
+    case ProgramDialog::IncomeSold: {
+        auto *income = new TFormIncomeRep(owner, dm);
+        income->setKind(dialog == ProgramDialog::IncomeReceived ? IncomeKind::Received
+                                                                : IncomeKind::Sold);
+        return income;
+    }
+    case ProgramDialog::AmountRep:
+        return new TFormAmountRep(owner, dm);
+    case ProgramDialog::InvAll:
+        return new TFormInvAll(owner, dm);
     case ProgramDialog::DelPayment:
         return new TFormDelPayment(owner, dm);
     case ProgramDialog::Payment:
@@ -228,11 +249,6 @@ QDialog *AppServices::createDialog(ProgramDialog dialog, QWidget *owner, TDM1 &d
         return new TFormDebts(owner, dm);
     case ProgramDialog::Profit:
         return new TFormProfit(owner, dm);
-    case ProgramDialog::IncomeReceived:
-    case ProgramDialog::IncomeSold:
-    case ProgramDialog::AmountRep:
-    case ProgramDialog::InvAll:
-        break;
     }
     return nullptr;
 }

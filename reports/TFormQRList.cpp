@@ -4,7 +4,10 @@
 #include "reports/PreviewReport.h"
 #include "reports/TrNewQRPreview.h"
 
+#include <QDateTime>
 #include <QLocale>
+#include <cmath>
+#include <memory>
 
 using namespace report;
 
@@ -17,6 +20,18 @@ const double kHeaderHeight = 5;
 const double kFooterHeight = 4;
 const double kPageNumberWidth = 30;
 const double kDateWidth = 40;
+
+// The value rounded to the kopeck. A value that is a whole number of kopecks already (a price
+// as stored, a sum rounded before) is its own rounding; it is spared the decimal work.
+double rounded(double v)
+{
+    if (std::fabs(v) < 1e13) {
+        const double kopecks = std::nearbyint(v * 100.0);
+        if (kopecks / 100.0 == v)
+            return v;
+    }
+    return RoundMoney(v);
+}
 
 } // namespace
 
@@ -107,7 +122,7 @@ QString TFormQRList::moneyText(const QVariant &value)
     if (value.isNull() || !value.isValid())
         return QString();
     const QLocale locale;
-    return locale.toCurrencyString(RoundMoney(value.toDouble()));
+    return locale.toCurrencyString(rounded(value.toDouble()));
 }
 
 ValueHook TFormQRList::roundedMoney(const QString &fieldName)
@@ -116,7 +131,7 @@ ValueHook TFormQRList::roundedMoney(const QString &fieldName)
         const QVariant v = c.value(fieldName);
         if (v.isNull())
             return QVariant();
-        return RoundMoney(v.toDouble());
+        return rounded(v.toDouble());
     };
 }
 
@@ -126,7 +141,26 @@ ValueHook TFormQRList::roundedMoney(ValueHook value)
         const QVariant v = value(c);
         if (v.isNull() || !v.isValid())
             return QVariant();
-        return RoundMoney(v.toDouble());
+        return rounded(v.toDouble());
+    };
+}
+
+ValueHook TFormQRList::oncePerRow(ValueHook value)
+{
+    struct Last
+    {
+        QDateTime madeAt;
+        int row = -1;
+        QVariant value;
+    };
+    auto last = std::make_shared<Last>();
+    return [value = std::move(value), last](const ReportContext &c) -> QVariant {
+        if (c.rowNumber() != last->row || c.madeAt() != last->madeAt) {
+            last->value = value(c);
+            last->row = c.rowNumber();
+            last->madeAt = c.madeAt();
+        }
+        return last->value;
     };
 }
 

@@ -54,6 +54,9 @@ public:
     // lines print.
     static report::ValueHook roundedMoney(const QString &fieldName);
     static report::ValueHook roundedMoney(report::ValueHook value);
+    // The value of the hook computed once per detail row (a line's cell and the sums of its
+    // groups and of the report share it).
+    static report::ValueHook oncePerRow(report::ValueHook value);
     // A money cell of the detail band and a running sum of the rounded line values.
     static report::ReportElement moneyField(const QRectF &rectMm, const QString &fieldName);
     static report::ReportElement moneyComputed(const QRectF &rectMm, report::ValueHook value);

@@ -120,6 +120,17 @@ CREATE TABLE STOCK (
   CONSTRAINT PK_STOCK PRIMARY KEY (GOOD, DEPART)
 );
 
+/* The latest price of every good that has price rows: the day of its latest row and the price
+   that holds from that day on (what GOODPRICE gives for that day and any later one), kept by
+   the triggers of PRICE. The stock list of the whole shop reads it instead of searching the
+   price history of every good in stock. */
+CREATE TABLE LASTPRICE (
+  GOOD    INTEGER NOT NULL,
+  SETDATE DATE NOT NULL,
+  PRICE   DOUBLE PRECISION NOT NULL,
+  CONSTRAINT PK_LASTPRICE PRIMARY KEY (GOOD)
+);
+
 /* Price history. FIRSTPRICE '1' marks the price a good came in with (written by the server),
    '0' a repricing. PRICEID orders rows entered for the same good and day: of two rows of one
    day the later-entered one holds. */

@@ -3,6 +3,7 @@
   - the sign of MOVING.AMOUNT follows the operation's TYPE;
   - a good's first receipt gives it its first price, which follows the receipt's changes;
   - STOCK holds the current stock of every good and department;
+  - LASTPRICE holds the latest price of every good;
   - no movement, new, changed or deleted, leaves a good's stock in a department below zero on
     its date or on any later date;
   - GOOD.NUMININV numbers the goods of a receipt 1, 2, 3 ...;
@@ -128,6 +129,42 @@ BEGIN
     EXECUTE PROCEDURE STOCK_ADD(OLD.GOOD, OLD.DEPART, -OLD.AMOUNT);
   IF (NOT DELETING) THEN
     EXECUTE PROCEDURE STOCK_ADD(NEW.GOOD, NEW.DEPART, NEW.AMOUNT);
+END^
+
+/* LASTPRICE follows a good's price rows: the row GOODPRICE picks on the latest day (a
+   repricing over the first price, a later-entered row over an earlier one); no row when the
+   good has none. */
+CREATE PROCEDURE LASTPRICE_SET (GOOD INTEGER)
+AS
+  DECLARE VARIABLE SETDATE DATE;
+  DECLARE VARIABLE PRICE DOUBLE PRECISION;
+BEGIN
+  SETDATE = NULL;
+  SELECT FIRST 1 P.SETDATE, P.PRICE FROM PRICE P
+  WHERE P.GOOD = :GOOD
+  PLAN SORT (P INDEX (IX_PRICE_GOOD_SETDATE))
+  ORDER BY P.SETDATE DESC, P.FIRSTPRICE, P.PRICEID DESC
+  INTO :SETDATE, :PRICE;
+  IF (SETDATE IS NULL) THEN
+    DELETE FROM LASTPRICE L WHERE L.GOOD = :GOOD;
+  ELSE
+    UPDATE OR INSERT INTO LASTPRICE (GOOD, SETDATE, PRICE)
+    VALUES (:GOOD, :SETDATE, COALESCE(:PRICE, 0))
+    MATCHING (GOOD);
+END^
+
+CREATE TRIGGER PRICE_LAST FOR PRICE
+ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 20
+AS
+BEGIN
+  IF (UPDATING AND NEW.GOOD = OLD.GOOD AND NEW.SETDATE = OLD.SETDATE
+      AND NEW.PRICE IS NOT DISTINCT FROM OLD.PRICE AND NEW.FIRSTPRICE = OLD.FIRSTPRICE
+      AND NEW.PRICEID = OLD.PRICEID) THEN
+    EXIT;
+  IF (NOT DELETING) THEN
+    EXECUTE PROCEDURE LASTPRICE_SET(NEW.GOOD);
+  IF (DELETING OR OLD.GOOD <> NEW.GOOD) THEN
+    EXECUTE PROCEDURE LASTPRICE_SET(OLD.GOOD);
 END^
 
 /* A quantity as the messages show it: whole numbers without decimals, a decimal comma. */

@@ -71,6 +71,15 @@ void addFrame(std::vector<PageItem> &items, const QRectF &r, const FrameLines &f
         line(r.topRight(), r.bottomRight());
 }
 
+// A wrapping text that stays on one line in a box a quarter of a line higher than one line does
+// not grow its box (a fallback font for some of its letters stays within that); measuring its
+// wrapped height can be spared.
+bool fitsItsBox(const QString &text, const FontSpec &font, const QRectF &rectMm)
+{
+    return rectMm.height() >= 1.25 * TextLayouter::lineHeightMm(font) &&
+           TextLayouter::fitsOneLine(text, font, rectMm.width());
+}
+
 bool isTextual(ElementKind k)
 {
     return k == ElementKind::Text || k == ElementKind::Field || k == ElementKind::Computed ||
@@ -203,7 +212,8 @@ BandImage BandRenderer::render(const ReportBand &band, const ReportContext &ctx,
         if (e.printIf && !e.printIf(ctx))
             continue;
         Placed p{&e, evaluate(e, ctx), e.rectMm, e.font ? *e.font : bandFont};
-        if (isTextual(e.kind) && e.wordWrap && e.autoStretch && band.stretch) {
+        if (isTextual(e.kind) && e.wordWrap && e.autoStretch && band.stretch &&
+            !fitsItsBox(p.made.text, p.font, p.rect)) {
             const double h = TextLayouter::heightMm(p.made.text, p.font, p.rect.width(), true);
             if (h > p.rect.height())
                 p.rect.setHeight(h);

@@ -22,6 +22,10 @@ void PreparedReport::clearPages()
 
 int PreparedReport::fontIndex(const FontSpec &font)
 {
+    // A report has a handful of fonts: comparing them is cheaper than making a key per text.
+    for (qsizetype i = 0; i < m_fonts.size(); ++i)
+        if (m_fonts[i] == font)
+            return int(i);
     const QString key = font.key();
     const auto it = m_fontIndex.constFind(key);
     if (it != m_fontIndex.constEnd())

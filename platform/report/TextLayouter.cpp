@@ -1,11 +1,13 @@
 #include "platform/report/TextLayouter.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QTextLayout>
 #include <QTextOption>
 #include <cmath>
+#include <vector>
 
 namespace report {
 
@@ -67,14 +69,14 @@ Lines layOut(QTextLayout &layout, double widthPx, bool wrap)
 
 QFont TextLayouter::layoutFont(const FontSpec &font)
 {
-    static QHash<QString, QFont> cache;
-    const QString key = font.key();
-    const auto it = cache.constFind(key);
-    if (it != cache.constEnd())
-        return it.value();
+    // Few fonts are in use at a time: a short list compared field by field.
+    static std::vector<std::pair<FontSpec, QFont>> cache;
+    for (const auto &[spec, resolved] : cache)
+        if (spec == font)
+            return resolved;
     QFont f(font.toFont(), layoutDevice());
     f.setStyleStrategy(QFont::PreferOutline);
-    cache.insert(key, f);
+    cache.emplace_back(font, f);
     return f;
 }
 
@@ -96,15 +98,50 @@ double TextLayouter::naturalWidthMm(const QString &text, const FontSpec &font)
 
 double TextLayouter::lineHeightMm(const FontSpec &font)
 {
-    static QHash<QString, double> cache;
-    const QString key = font.key();
-    const auto it = cache.constFind(key);
-    if (it != cache.constEnd())
-        return it.value();
+    static std::vector<std::pair<FontSpec, double>> cache;
+    for (const auto &[spec, height] : cache)
+        if (spec == font)
+            return height;
     QTextLayout layout(QStringLiteral("Xg"), layoutFont(font), layoutDevice());
     const double h = layOut(layout, 0, false).height / kPxPerMm;
-    cache.insert(key, h);
+    cache.emplace_back(font, h);
     return h;
+}
+
+bool TextLayouter::fitsOneLine(const QString &text, const FontSpec &font, double widthMm)
+{
+    for (const QChar c : text)
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator)
+            return false;
+    // The metrics of each font in use, with the advances of the texts measured (names and
+    // units repeat from row to row); a long run starts the remembered advances afresh.
+    struct Measured
+    {
+        FontSpec font;
+        QFontMetricsF metrics;
+        QHash<QString, double> advances;
+    };
+    static std::vector<Measured> cache;
+    Measured *measured = nullptr;
+    for (Measured &m : cache)
+        if (m.font == font)
+            measured = &m;
+    if (!measured) {
+        cache.push_back({font, QFontMetricsF(layoutFont(font), layoutDevice()), {}});
+        measured = &cache.back();
+    }
+    const double width = widthMm * kPxPerMm;
+    // Every letter at its widest fits; else the advance, with a margin for the shaping of the
+    // layout, which may differ from the metrics' advance.
+    if (double(text.size()) * measured->metrics.maxWidth() < width)
+        return true;
+    auto it = measured->advances.constFind(text);
+    if (it == measured->advances.constEnd()) {
+        if (measured->advances.size() > 50000)
+            measured->advances.clear();
+        it = measured->advances.insert(text, measured->metrics.horizontalAdvance(text));
+    }
+    return it.value() * 1.02 + 1 < width;
 }
 
 void TextLayouter::draw(QPainter &painter, const QString &text, const FontSpec &font,

@@ -27,6 +27,9 @@ public:
     static double naturalWidthMm(const QString &text, const FontSpec &font);
     // The height of one line of the font.
     static double lineHeightMm(const FontSpec &font);
+    // Whether the text, with no line break in it, stays on one line in a box widthMm wide
+    // (a quick test that can say no to a text that would just fit).
+    static bool fitsOneLine(const QString &text, const FontSpec &font, double widthMm);
     // Draws the text into rectMm (the painter's units are millimetres), aligned, clipped to the
     // rectangle when it does not fit.
     static void draw(QPainter &painter, const QString &text, const FontSpec &font,

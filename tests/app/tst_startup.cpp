@@ -17,6 +17,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "tests/app/AppTestBed.h"
+#include "tests/db/DbTestEnv.h"
 #include "tests/fixtures/FormPart.h"
 
 #include <QFile>
@@ -84,6 +85,8 @@ private slots:
     void shouldKeepEarlierTablesAndCommandsWhenATableFailsToOpen();
     void shouldKeepWorkDateWhenReconnecting();
     void shouldChangeNothingWhenReconnectionIsCancelled();
+    void shouldOpenPrintoutDialogsFromReportsMenu_data();
+    void shouldOpenPrintoutDialogsFromReportsMenu();
 
 private:
     std::unique_ptr<AppTestBed> m_bed;
@@ -296,6 +299,50 @@ void TestStartup::shouldChangeNothingWhenReconnectionIsCancelled()
     QCOMPARE(openTables(dm), kAllTables);
     QCOMPARE(WorkDate, workDate);
     QCOMPARE(enabledCommands(form).size(), 10);
+}
+
+void TestStartup::shouldOpenPrintoutDialogsFromReportsMenu_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("received") << "Income1"
+                              << "TFormIncomeRep"
+                              << "Реестр принятых товаров";
+    QTest::newRow("sold") << "Outcome1"
+                          << "TFormIncomeRep"
+                          << "Реестр проданных товаров";
+    QTest::newRow("stock list") << "Amount1"
+                                << "TFormAmountRep"
+                                << "Перечень имеющихся в наличии товаров";
+    QTest::newRow("invoice over all goods") << "InvAll1"
+                                            << "TFormInvAll"
+                                            << "Накладная по всем товарам";
+}
+
+// The assembled program's Reports commands open the printouts' dialogs.
+void TestStartup::shouldOpenPrintoutDialogsFromReportsMenu()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, dialog);
+    QFETCH(QString, caption);
+    ProgramSession session;
+    AppTestBed::answerLogin();
+    QVERIFY(session.start());
+    TMainForm &form = *session.mainForm();
+    QAction *command = form.actionByName(action);
+    QVERIFY(command);
+    QVERIFY(command->isEnabled());
+    QString shownClass;
+    QString shownCaption;
+    whenModal<QDialog>([&](QDialog *d) {
+        shownClass = QString::fromLatin1(d->metaObject()->className());
+        shownCaption = d->windowTitle();
+        d->reject();
+    });
+    command->trigger();
+    QCOMPARE(shownClass, dialog);
+    QCOMPARE(shownCaption, caption);
 }
 
 QTEST_MAIN(TestStartup)

@@ -104,6 +104,7 @@ private slots:
     void shouldKeepCodesAndRanges();
 
     void shouldKeepCurrentStockEqualToSumOfMovements();
+    void shouldKeepLatestPriceOfEveryGood();
     void shouldRefuseStockBelowZero_data();
     void shouldRefuseStockBelowZero();
     void shouldLetOneOfTwoWorkstationsSellLastUnit();
@@ -1013,6 +1014,66 @@ void tst_schema::shouldKeepCurrentStockEqualToSumOfMovements()
                      {goods.at(0), store})
                  .toInt(),
              0);
+}
+
+// LASTPRICE against the price history after every kind of change: a receipt giving the first
+// price, repricings on a later day and the same day, a first price moved by its receipt, a
+// repricing moved to another good or day, deleted, and a good's last price row gone.
+void tst_schema::shouldKeepLatestPriceOfEveryGood()
+{
+    ShopDb s(QStringLiteral("lastprice"));
+    s.addClient(1, QStringLiteral("Иванов"));
+    const int invoice = s.addInvoice(1, 1, day(1));
+    QList<int> goods;
+    for (int n = 1; n <= 3; ++n)
+        goods << s.addGood(1, invoice, n, QStringLiteral("Товар %1").arg(n), 10);
+    const int firstIn = s.addMove(goods.at(0), s.receiptOp(), day(2), s.mainDepart(), 5, 100);
+    s.addMove(goods.at(1), s.receiptOp(), day(1), s.mainDepart(), 5, 40);
+    const auto agrees = [&](const char *step) {
+        const auto kept = s.query(QStringLiteral(
+            "select G.GOODID, L.SETDATE, L.PRICE, (select max(P.SETDATE) from PRICE P "
+            "where P.GOOD = G.GOODID), GOODPRICE(G.GOODID, null), (select count(*) from PRICE P "
+            "where P.GOOD = G.GOODID) from GOOD G left join LASTPRICE L on L.GOOD = G.GOODID"));
+        for (const QVariantList &r : kept) {
+            const QString where =
+                QStringLiteral("%1, good %2").arg(QLatin1String(step)).arg(r.at(0).toInt());
+            QVERIFY2(r.at(5).toInt() > 0 ? !r.at(1).isNull() : r.at(1).isNull(), qPrintable(where));
+            if (r.at(5).toInt() == 0)
+                continue;
+            QVERIFY2(r.at(1).toDate() == r.at(3).toDate(), qPrintable(where));
+            QVERIFY2(r.at(2).toDouble() == r.at(4).toDouble(), qPrintable(where));
+        }
+        QCOMPARE(s.value(QStringLiteral("select count(*) from LASTPRICE where GOOD not in "
+                                        "(select GOOD from PRICE)"))
+                     .toInt(),
+                 0);
+    };
+    agrees("first prices");
+    const int later = s.addPrice(goods.at(0), day(5), 120);
+    agrees("a later repricing");
+    s.addPrice(goods.at(0), day(5), 130);
+    agrees("a second repricing of the day");
+    s.addPrice(goods.at(1), day(1), 35);
+    agrees("a repricing on the day of the first price");
+    s.exec(QStringLiteral("update MOVING set OPDATE = ?, PRICE = 90 where MOVID = ?"),
+           {day(1), firstIn});
+    agrees("the first price moved by its receipt");
+    s.exec(QStringLiteral("update PRICE set GOOD = ?, SETDATE = ? where PRICEID = ?"),
+           {goods.at(2), day(7), later});
+    agrees("a repricing moved to another good");
+    s.exec(QStringLiteral("update PRICE set SETDATE = ? where GOOD = ? and FIRSTPRICE = '0'"),
+           {day(9), goods.at(0)});
+    agrees("a repricing moved to a later day");
+    s.exec(QStringLiteral("delete from PRICE where GOOD = ? and FIRSTPRICE = '0'"), {goods.at(0)});
+    agrees("the repricings deleted");
+    s.exec(QStringLiteral("delete from PRICE where GOOD = ?"), {goods.at(2)});
+    agrees("a good's only price row deleted");
+    QCOMPARE(s.value(QStringLiteral("select count(*) from LASTPRICE where GOOD = ?"), {goods.at(2)})
+                 .toInt(),
+             0);
+    QCOMPARE(s.value(QStringLiteral("select PRICE from LASTPRICE where GOOD = ?"), {goods.at(0)})
+                 .toDouble(),
+             90.0);
 }
 
 void tst_schema::shouldRefuseStockBelowZero_data()
