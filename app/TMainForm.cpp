@@ -1,5 +1,6 @@
 #include "app/TMainForm.h"
 
+#include "app/TFormBackup.h"
 #include "app/TFormCurDate.h"
 #include "app/WorkDateText.h"
 #include "app/shell/ShowHintText.h"
@@ -13,6 +14,7 @@
 #include "platform/errors/AbortError.h"
 #include "platform/help/Help.h"
 #include "platform/registry/AppRegKey.h"
+#include "platform/sql/Statement.h"
 #include "reports/GridPrinting.h"
 #include "ui/TrDBActions.h"
 #include "ui/TrDBGrid.h"
@@ -138,6 +140,10 @@ void TMainForm::createProgramActions()
     onTriggered(InvAll1, [this] { showDialog(ProgramDialog::InvAll); });
     onTriggered(BarCode1, [this] { showDialog(ProgramDialog::BarCode); });
     databasePropertiesHandler = [this] { showDialog(ProgramDialog::DBInfo); };
+    Backup1 = newAction("Backup1", QStringLiteral("&Резервная копия..."),
+                        QStringLiteral("Резервная копия базы данных"));
+    onTriggered(Backup1, [this] { Backup1Click(); });
+    DataBase1->insertAction(DBProp1, Backup1);
 
     // An insert into the movements opens the movement dialog, which makes its own record.
     AInsert->setBeforeAction([this](QObject *) {
@@ -169,6 +175,20 @@ void TMainForm::createProgramActions()
     SpecialToolBar->addAction(ASale);
     SpecialToolBar->addSeparator();
     SpecialToolBar->addAction(AReturn);
+}
+
+void TMainForm::Backup1Click()
+{
+    TDM1 *dm = DM1;
+    if (!dm || !dm->Tarn.isConnected())
+        return;
+    sql::Statement count(dm->Tarn);
+    count.prepare(QStringLiteral("select count(*) from RDB$RELATIONS where RDB$SYSTEM_FLAG = 0 "
+                                 "and RDB$VIEW_BLR is null"));
+    count.execute(dm->Tarn.readTransaction());
+    const int tables = count.next() ? count.value(0).toInt() : 1;
+    count.closeCursor();
+    ShowModalAndFree(new TFormBackup(this, dm->Tarn.params(), tables));
 }
 
 void TMainForm::showDialog(ProgramDialog dialog)
@@ -231,6 +251,7 @@ void TMainForm::EnableDataCommands()
     enable(Amount1, ProgramDialog::AmountRep);
     enable(InvAll1, ProgramDialog::InvAll);
     enable(BarCode1, ProgramDialog::BarCode);
+    Backup1->setEnabled(connected);
     View1->menuAction()->setEnabled(connected);
     Reports1->menuAction()->setEnabled(connected);
     ADict->setEnabled(connected);

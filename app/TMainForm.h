@@ -42,6 +42,7 @@ public:
     void AClientExecute();
     void CurDateClick();
     void Config1Click();
+    void Backup1Click();
 
 private:
     // The parts, named as the window names them (tests find them by those names).
@@ -64,7 +65,8 @@ private:
     QAction *Amount1 = nullptr;
     QAction *InvAll1 = nullptr;
     QAction *BarCode1 = nullptr;
-    QMenu *Reports1 = nullptr; // "О&тчеты"
+    QAction *Backup1 = nullptr; // "Резервная копия..." of the database menu
+    QMenu *Reports1 = nullptr;  // "О&тчеты"
     // The record finder of "Н&айти..." and "На&йти далее".
     TrLocateDlg *LocateDlg = nullptr;
 

@@ -1,6 +1,7 @@
 // TDM1: the datasets and their sources, the order of opening and closing, the check after
 // connecting.
 #include "data/TDM1.h"
+#include "data/LiveRefresh.h"
 
 #include "data/Fields.h"
 #include "data/WorkDate.h"
@@ -32,6 +33,7 @@ TDM1::TDM1(QObject *parent) : QObject(parent)
     setUpDatasets();
     defineFields();
     bindRules();
+    m_live = std::make_unique<LiveRefresh>(*this);
     DBConnect.setObjectName(QStringLiteral("DBConnect"));
     DBConnect.setDatabase(&Tarn);
     DBConnect.setAfterConnect([this](sql::Database &db) { TarnAfterConnect(db); });
@@ -46,6 +48,7 @@ TDM1::~TDM1()
         CloseTables();
     } catch (...) {
     }
+    m_live.reset();
     if (DM1 == this)
         DM1 = nullptr;
 }
@@ -223,10 +226,14 @@ void TDM1::OpenTables()
     Price.open();
     TextStyle.open();
     BarStyle.open();
+    // Through a server: what the other workstations commit shows here too.
+    m_live->start();
 }
 
 void TDM1::CloseTables()
 {
+    if (m_live)
+        m_live->stop();
     // Details before their masters, so that no detail reads its rows again on the way.
     for (ds::Dataset *d : std::initializer_list<ds::Dataset *>{
              &InvoiceRep, &GoodClient, &MaxNum, &BarStyle, &TextStyle, &Price, &Moving, &TCalcNum,

@@ -18,6 +18,9 @@
 #include <QObject>
 #include <QSet>
 #include <QVariant>
+#include <memory>
+
+class LiveRefresh;
 
 class TDM1 : public QObject
 {
@@ -107,6 +110,9 @@ public:
     void ClientAfterScroll();
     // Shows or hides the goods code column by CONFIG.USEGOODCODE.
     void UpdateGoodCodeVisibility();
+    // The refresh of the open tables from what other workstations commit (listening while
+    // the tables are open through a server).
+    LiveRefresh &Live() { return *m_live; }
 
 signals:
     // The current consignor changed (or the consignor window opened): its name for the
@@ -159,6 +165,7 @@ private:
     void calcInvoiceRep(ds::Dataset &d);
 
     ProgramServices *m_services = nullptr;
+    std::unique_ptr<LiveRefresh> m_live;
     // Datasets whose record dialog runs a chain of new records: their next insert opens no
     // dialog of its own, the running chain shows it.
     QSet<ds::Dataset *> m_chains;

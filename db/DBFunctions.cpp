@@ -19,6 +19,17 @@ QString operatingSystemUser()
     return name;
 }
 
+void rollbackQuietly(sql::Database &db)
+{
+    if (!db.inTransaction())
+        return;
+    try {
+        db.rollback();
+    } catch (...) {
+        // The call's own error is the one to report.
+    }
+}
+
 } // namespace
 
 QDateTime GetServerDate(sql::Database &db, bool withTime)
@@ -54,18 +65,14 @@ void ExecProcInTransaction(const std::function<void(sql::Transaction &)> &call, 
         call(*db.explicitTransaction());
         return;
     }
+    // No second try here: the caller decides what a conflict means (a payout that another
+    // workstation is making is refused, not made again with what is left).
     db.beginTransaction();
     try {
         call(*db.explicitTransaction());
         db.commit();
     } catch (...) {
-        if (db.inTransaction()) {
-            try {
-                db.rollback();
-            } catch (...) {
-                // The call's own error is the one to report.
-            }
-        }
+        rollbackQuietly(db);
         throw;
     }
 }

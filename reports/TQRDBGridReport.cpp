@@ -3,8 +3,8 @@
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Dataset.h"
 #include "platform/dataset/Field.h"
-#include "platform/dataset/MemTable.h"
 #include "reports/PreviewReport.h"
+#include "reports/TQRDBGridReportRows.h"
 #include "reports/TrNewQRPreview.h"
 #include "ui/TrDBGrid.h"
 
@@ -12,7 +12,7 @@
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QScreen>
-#include <QSet>
+#include <algorithm>
 
 using namespace report;
 
@@ -27,11 +27,6 @@ FontSpec specOf(const QFont &font)
     spec.italic = font.italic();
     spec.underline = font.underline();
     return spec;
-}
-
-QString cellField(int index)
-{
-    return QStringLiteral("C%1").arg(index);
 }
 
 // The engine's expressions a band's lines may name; other lines print as they are.
@@ -50,27 +45,6 @@ ReportElement expressionLine(const QRectF &rect, const QString &line)
         return ReportElement::systemValue(rect, SystemValue::Time);
     return ReportElement::label(rect, line);
 }
-
-// Restores the data set's record and its controls however the copy ends.
-class CursorKeeper
-{
-public:
-    explicit CursorKeeper(ds::Dataset *dataset) : m_dataset(dataset), m_mark(dataset->bookmark())
-    {
-        m_dataset->disableControls();
-    }
-    ~CursorKeeper()
-    {
-        m_dataset->gotoBookmark(m_mark);
-        m_dataset->enableControls();
-    }
-    CursorKeeper(const CursorKeeper &) = delete;
-    CursorKeeper &operator=(const CursorKeeper &) = delete;
-
-private:
-    ds::Dataset *m_dataset;
-    ds::Bookmark m_mark;
-};
 
 } // namespace
 
@@ -214,7 +188,8 @@ std::unique_ptr<PreviewReport> TQRDBGridReport::build()
             header.withFont(specOf(titleFont));
         form.columnHeader.add(std::move(header));
 
-        ReportElement cell = ReportElement::field({x, 0, w, detailHeight}, cellField(index));
+        ReportElement cell =
+            ReportElement::field({x, 0, w, detailHeight}, TQRDBGridReportRows::cellField(index));
         cell.aligned(align).framed(cellLines);
         if (UseGridSettings)
             cell.withFont(specOf(column.font));
@@ -237,34 +212,29 @@ std::unique_ptr<PreviewReport> TQRDBGridReport::build()
     form.pageFooter.enabled = true;
     form.summary = textBlock(Summary, BandKind::Summary);
 
-    // The rows as the grid shows them, read into a copy: the report walks the copy while the
-    // window's cursor stays on its record.
-    auto *rows = new ds::MemTable;
-    // A row number keeps a table of no printable column a table of the grid's rows.
-    rows->addField({.name = QStringLiteral("ROWNO"), .type = ds::FieldType::Integer});
-    for (int i = 0; i < printed.size(); ++i)
-        rows->addField({.name = cellField(i), .type = ds::FieldType::String, .size = 4000});
-    rows->open();
-    QList<QVariantList> data;
-    QSet<int> selected;
-    if (SelectedRecordsOnly && m_grid->selectionModel())
-        for (const QModelIndex &index : m_grid->selectionModel()->selectedRows())
-            selected.insert(index.row());
-    if (source->isActive()) {
-        CursorKeeper keep(source);
-        int rowIndex = 0;
-        for (source->first(); !source->eof(); source->next(), ++rowIndex) {
-            if (SelectedRecordsOnly && !selected.contains(rowIndex))
-                continue;
-            QVariantList values;
-            values.reserve(printed.size() + 1);
-            values << int(data.size() + 1);
-            for (const Printed &p : printed)
-                values << (p.field ? p.field->displayText() : QString());
-            data.append(values);
-        }
+    // The rows as the grid shows them, read from the grid's data set as the preparation goes:
+    // the report walks its own rows while the window's cursor stays on its record.
+    // A record being edited is posted first (an unchanged new one is dropped), as the grid
+    // shows it once it is left.
+    if (source->isActive())
+        source->checkBrowseMode();
+    QList<ds::Field *> fields;
+    for (const Printed &p : printed)
+        fields << p.field;
+    auto *rows = new TQRDBGridReportRows(source, fields);
+    if (SelectedRecordsOnly) {
+        // The grid's rows are the rows of its data set's buffer.
+        QList<int> chosen;
+        if (m_grid->selectionModel())
+            for (const QModelIndex &index : m_grid->selectionModel()->selectedRows())
+                chosen << index.row();
+        std::sort(chosen.begin(), chosen.end());
+        QList<ds::RowPtr> only;
+        for (int row : chosen)
+            if (ds::RowPtr r = source->bufferRow(row))
+                only << r;
+        rows->setOnlyRows(only);
     }
-    rows->loadRows(data);
 
     if (BeforePrint)
         BeforePrint(form);

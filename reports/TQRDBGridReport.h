@@ -1,11 +1,11 @@
 #pragma once
 // The printout of what a data grid shows: a report built at run time whose columns are the
 // grid's (title, width, alignment, fonts) cut where they would pass the right margin, whose
-// rows are the grid's data set read into a copy (the window's cursor is back where it was
-// before the preview shows), ruled by one of four kinds of grid lines, with optional lines of
-// text or expressions in the title, page header, page footer and summary. Every data window
-// owns one bound to the grid that last had the focus; the main window's print command
-// previews it.
+// rows are the display texts of the grid's data set, read from its row buffer while the
+// report is prepared (TQRDBGridReportRows: the window's cursor never moves), ruled by one of four
+// kinds of grid lines, with optional lines of text or expressions in the title, page header, page
+// footer and summary. Every data window owns one bound to the grid that last had the focus; the
+// main window's print command previews it.
 
 #include "platform/report/FontSpec.h"
 #include "platform/report/PageSettings.h"
@@ -55,8 +55,8 @@ public:
     // The default font of the bands that follow the report's font.
     void setFont(const report::FontSpec &font);
 
-    // The report of the grid as it is now: its form and a copy of its rows; none when there is
-    // no grid, data source or data set.
+    // The report of the grid as it is now: its form and its rows, read as the report is
+    // prepared; none when there is no grid, data source or data set.
     std::unique_ptr<PreviewReport> build();
     // Builds the report and shows it in the preview, modally.
     void Preview();

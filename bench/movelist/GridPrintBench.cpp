@@ -95,7 +95,10 @@ GridPrintFigures GridPrintBench::run()
     f.pages = report->pageCount();
     if (const auto prepared = report->prepared())
         for (const auto &page : prepared->pages())
-            f.largestPageKb = std::max(f.largestPageKb, page->memoryBytes() / 1024.0);
+            if (page->memoryBytes() / 1024.0 > f.largestPageKb) {
+                f.largestPageKb = page->memoryBytes() / 1024.0;
+                f.largestPageItems = int(page->items().size());
+            }
     if (TrNewQRPreview *w = TrNewQRPreview::existing())
         w->close();
     report.reset();

@@ -18,6 +18,7 @@ struct GridPrintFigures
     double finishedMs = -1;   // to the last page prepared
     double longestWaitMs = 0; // the longest wait between two turns of the event loop
     double largestPageKb = 0;
+    int largestPageItems = 0; // the display items of that page
 };
 
 class GridPrintBench

@@ -98,7 +98,8 @@ int main(int argc, char *argv[])
         std::printf("| first page in the preview | %.1f | 300 |\n", g.firstPageMs);
         std::printf("| whole report prepared | %.1f | %.0f |\n", g.finishedMs, wholeTarget);
         std::printf("| longest event wait | %.1f | 100 |\n", g.longestWaitMs);
-        std::printf("largest prepared page %.1f KB (target 50)\n\n", g.largestPageKb);
+        std::printf("largest prepared page %.1f KB, %d items (target 50 KB)\n\n", g.largestPageKb,
+                    g.largestPageItems);
         missed = g.firstPageMs > 300 || g.finishedMs > wholeTarget || g.longestWaitMs > 100 ||
                  g.largestPageKb > 50;
         if (parser.isSet(print))

@@ -113,7 +113,18 @@ BEGIN
   IF (ROW_COUNT = 0) THEN
   BEGIN
     IF (ABS(DELTA) >= 1e-9) THEN
+    BEGIN
       INSERT INTO STOCK (GOOD, DEPART, AMOUNT) VALUES (:GOOD, :DEPART, :DELTA);
+      /* Another workstation made the row in the meantime and committed it: add to that. */
+      WHEN GDSCODE unique_key_violation DO
+      BEGIN
+        UPDATE STOCK S SET S.AMOUNT = S.AMOUNT + :DELTA
+        WHERE S.GOOD = :GOOD AND S.DEPART = :DEPART
+        RETURNING S.AMOUNT INTO :A;
+        IF (ABS(A) < 1e-9) THEN
+          DELETE FROM STOCK S WHERE S.GOOD = :GOOD AND S.DEPART = :DEPART;
+      END
+    END
   END
   ELSE IF (ABS(A) < 1e-9) THEN
     DELETE FROM STOCK S WHERE S.GOOD = :GOOD AND S.DEPART = :DEPART;

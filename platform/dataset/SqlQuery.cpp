@@ -5,10 +5,10 @@
 #include "platform/dataset/DatabaseError.h"
 #include "platform/dataset/SqlTypes.h"
 #include "platform/sql/Database.h"
-#include "platform/sql/ScopedTransaction.h"
 #include "platform/sql/SqlText.h"
 #include "platform/sql/Statement.h"
 #include "platform/sql/Transaction.h"
+#include "platform/sql/WriteTransaction.h"
 
 #include <QSet>
 
@@ -288,13 +288,13 @@ void SqlQuery::execSQL()
     if (isActive())
         close();
     prepare();
-    sql::ScopedTransaction scope(*m_db);
-    bindParams();
-    m_statement->execute(scope.transaction());
-    m_rowsAffected = m_statement->rowsAffected();
-    if (m_statement->isCursorOpen())
-        m_statement->closeCursor();
-    scope.commit();
+    sql::WriteTransaction::run(*m_db, [this](sql::Transaction &tr) {
+        bindParams();
+        m_statement->execute(tr);
+        m_rowsAffected = m_statement->rowsAffected();
+        if (m_statement->isCursorOpen())
+            m_statement->closeCursor();
+    });
 }
 
 } // namespace ds

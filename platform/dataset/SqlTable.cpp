@@ -4,10 +4,10 @@
 #include "platform/dataset/FilterProgram.h"
 #include "platform/dataset/SqlTypes.h"
 #include "platform/sql/Database.h"
-#include "platform/sql/ScopedTransaction.h"
 #include "platform/sql/SqlError.h"
 #include "platform/sql/Statement.h"
 #include "platform/sql/Transaction.h"
+#include "platform/sql/WriteTransaction.h"
 
 #include <QDate>
 #include <limits>
@@ -940,59 +940,60 @@ void SqlTable::writeRow(const RowPtr &row, const Row *old, bool inserting)
 {
     const QString returning = QStringLiteral(" RETURNING ") + selectList();
     try {
-        sql::ScopedTransaction scope(*m_db);
-        if (inserting) {
-            // Columns without a value are left out, so that the server's defaults and
-            // key triggers apply to them.
-            QStringList cols, marks;
-            QList<QVariant> params;
-            for (Field *f : writableFields()) {
-                const QVariant v = row->values.value(f->index());
-                if (Field::isNullValue(v))
-                    continue;
-                cols << quoted(f->name());
-                marks << QStringLiteral("?");
-                params << v;
+        sql::WriteTransaction::run(*m_db, [&](sql::Transaction &tr) {
+            if (inserting) {
+                // Columns without a value are left out, so that the server's defaults and
+                // key triggers apply to them.
+                QStringList cols, marks;
+                QList<QVariant> params;
+                for (Field *f : writableFields()) {
+                    const QVariant v = row->values.value(f->index());
+                    if (Field::isNullValue(v))
+                        continue;
+                    cols << quoted(f->name());
+                    marks << QStringLiteral("?");
+                    params << v;
+                }
+                const QString values =
+                    cols.isEmpty() ? QStringLiteral(" default values")
+                                   : QStringLiteral(" (") + cols.join(QStringLiteral(", ")) +
+                                         QStringLiteral(") values (") +
+                                         marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+                auto st = statement(QStringLiteral("insert"), QStringLiteral("insert into ") +
+                                                                  m_tableSql + values + returning);
+                for (int i = 0; i < params.size(); ++i)
+                    st->setParam(i, params[i]);
+                st->execute(tr);
+                takeReturned(*st, *row);
+            } else {
+                QList<Field *> changed;
+                for (Field *f : writableFields())
+                    if (!valuesEqual(row->values.value(f->index()), old->values.value(f->index())))
+                        changed << f;
+                if (changed.isEmpty())
+                    return;
+                QStringList sets;
+                QList<QVariant> params;
+                for (Field *f : changed) {
+                    sets << quoted(f->name()) + QStringLiteral(" = ?");
+                    params << row->values.value(f->index());
+                }
+                const SqlCondition where = identifyRow(*old, changed);
+                auto st =
+                    statement(QStringLiteral("update"),
+                              QStringLiteral("update ") + m_tableSql + QStringLiteral(" set ") +
+                                  sets.join(QStringLiteral(", ")) + where.whereClause() +
+                                  (m_keyFields.isEmpty() ? QStringLiteral(" ROWS 1") : QString()) +
+                                  returning);
+                params += where.params;
+                for (int i = 0; i < params.size(); ++i)
+                    st->setParam(i, params[i]);
+                st->execute(tr);
+                if (st->rowsAffected() == 0)
+                    changedByAnotherUser();
+                takeReturned(*st, *row);
             }
-            const QString values = cols.isEmpty()
-                                       ? QStringLiteral(" default values")
-                                       : QStringLiteral(" (") + cols.join(QStringLiteral(", ")) +
-                                             QStringLiteral(") values (") +
-                                             marks.join(QStringLiteral(", ")) + QStringLiteral(")");
-            auto st = statement(QStringLiteral("insert"),
-                                QStringLiteral("insert into ") + m_tableSql + values + returning);
-            for (int i = 0; i < params.size(); ++i)
-                st->setParam(i, params[i]);
-            st->execute(scope.transaction());
-            takeReturned(*st, *row);
-        } else {
-            QList<Field *> changed;
-            for (Field *f : writableFields())
-                if (!valuesEqual(row->values.value(f->index()), old->values.value(f->index())))
-                    changed << f;
-            if (changed.isEmpty())
-                return;
-            QStringList sets;
-            QList<QVariant> params;
-            for (Field *f : changed) {
-                sets << quoted(f->name()) + QStringLiteral(" = ?");
-                params << row->values.value(f->index());
-            }
-            const SqlCondition where = identifyRow(*old, changed);
-            auto st = statement(
-                QStringLiteral("update"),
-                QStringLiteral("update ") + m_tableSql + QStringLiteral(" set ") +
-                    sets.join(QStringLiteral(", ")) + where.whereClause() +
-                    (m_keyFields.isEmpty() ? QStringLiteral(" ROWS 1") : QString()) + returning);
-            params += where.params;
-            for (int i = 0; i < params.size(); ++i)
-                st->setParam(i, params[i]);
-            st->execute(scope.transaction());
-            if (st->rowsAffected() == 0)
-                changedByAnotherUser();
-            takeReturned(*st, *row);
-        }
-        scope.commit();
+        });
     } catch (const sql::SqlError &e) {
         if (e.isUpdateConflict())
             throw DatabaseError(tr("Запись таблицы '%1' сейчас изменяет другой пользователь. "
@@ -1006,17 +1007,18 @@ void SqlTable::writeRow(const RowPtr &row, const Row *old, bool inserting)
 void SqlTable::eraseRow(const RowPtr &row)
 {
     try {
-        sql::ScopedTransaction scope(*m_db);
         const SqlCondition where = identifyRow(*row, {});
-        auto st = statement(QStringLiteral("delete"),
-                            QStringLiteral("delete from ") + m_tableSql + where.whereClause() +
-                                (m_keyFields.isEmpty() ? QStringLiteral(" ROWS 1") : QString()));
-        for (int i = 0; i < where.params.size(); ++i)
-            st->setParam(i, where.params[i]);
-        st->execute(scope.transaction());
-        if (st->rowsAffected() == 0)
-            changedByAnotherUser();
-        scope.commit();
+        sql::WriteTransaction::run(*m_db, [&](sql::Transaction &tr) {
+            auto st =
+                statement(QStringLiteral("delete"),
+                          QStringLiteral("delete from ") + m_tableSql + where.whereClause() +
+                              (m_keyFields.isEmpty() ? QStringLiteral(" ROWS 1") : QString()));
+            for (int i = 0; i < where.params.size(); ++i)
+                st->setParam(i, where.params[i]);
+            st->execute(tr);
+            if (st->rowsAffected() == 0)
+                changedByAnotherUser();
+        });
     } catch (const sql::SqlError &e) {
         if (e.isUpdateConflict())
             throw DatabaseError(tr("Запись таблицы '%1' сейчас изменяет другой пользователь. "

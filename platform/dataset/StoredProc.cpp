@@ -4,9 +4,9 @@
 #include "platform/dataset/Field.h"
 #include "platform/dataset/SqlTypes.h"
 #include "platform/sql/Database.h"
-#include "platform/sql/ScopedTransaction.h"
 #include "platform/sql/Statement.h"
 #include "platform/sql/Transaction.h"
+#include "platform/sql/WriteTransaction.h"
 
 namespace ds {
 
@@ -221,9 +221,7 @@ void StoredProc::execProc()
         runIn(m_db->readTransaction());
         return;
     }
-    sql::ScopedTransaction scope(*m_db);
-    runIn(scope.transaction());
-    scope.commit();
+    sql::WriteTransaction::run(*m_db, [this](sql::Transaction &tr) { runIn(tr); });
 }
 
 void StoredProc::execProc(sql::Transaction &tr)

@@ -1,5 +1,6 @@
 #include "platform/report/PageComposer.h"
 
+#include "platform/report/LineMerger.h"
 #include "platform/report/PreparedReport.h"
 
 namespace report {
@@ -134,6 +135,8 @@ void PageComposer::closePage(bool last)
         if (m_hooks.bandPlaced)
             m_hooks.bandPlaced(m_form.pageFooter);
     }
+    // A grid's cell sides become one rule per row and per column edge.
+    LineMerger::merge(m_items);
     m_report.appendPage(std::make_shared<const PreparedPage>(m_paper, std::move(m_items)));
     m_items = {};
     m_pageOpen = false;

@@ -3,8 +3,8 @@
 // the column header; flows the column bands (column header, group bands, detail, child bands)
 // down the columns and the full-width ones (title, summary) across the page; moves a band that
 // does not fit to the next column or page whole (a band taller than a whole column is put at
-// the top of a fresh one and cut at the bottom margin); closes a page with its footer, and
-// hands every page closed to the prepared report.
+// the top of a fresh one and cut at the bottom margin); closes a page with its footer, joins
+// its touching rules (LineMerger), and hands every page closed to the prepared report.
 
 #include "platform/report/BandRenderer.h"
 #include "platform/report/ReportForm.h"

@@ -411,6 +411,7 @@ void TestEveryCommand::shouldOpenItsWindowOrBeDisabled()
         {"InvAll1", programDialog(ProgramDialog::InvAll)},
         {"BarCode1", programDialog(ProgramDialog::BarCode)},
         {"DBProp1", modal(QStringLiteral("TFormDBInfo"))},
+        {"Backup1", modal(QStringLiteral("TFormBackup"))},
         {"Contents1", effect({},
                              [](TMainForm &, TDM1 &) {
                                  help::HelpViewer *v = help::Viewer();

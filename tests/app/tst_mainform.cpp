@@ -363,7 +363,8 @@ void TestMainForm::shouldArrangeMenusAndToolBars()
         titles << m->text();
     QCOMPARE(titles, QStringList({"&База данных", "&Правка", "П&росмотр", "&Окна", "&Настройка",
                                   "О&тчеты", "&Справка"}));
-    QCOMPARE(menuItems(form.DataBase1), QStringList({"Open1", "-", "DBProp1", "-", "AExit"}));
+    QCOMPARE(menuItems(form.DataBase1),
+             QStringList({"Open1", "-", "Backup1", "DBProp1", "-", "AExit"}));
     QCOMPARE(menuItems(form.Edit1),
              QStringList({"AInsert", "AEdit", "AView", "-", "ADelete", "-", "ACut", "ACopy",
                           "APaste", "-", "ASale", "AReturn", "DelPayment1", "RecalcPrices1"}));

@@ -1,0 +1,47 @@
+/*
+  Events for the workstations: every stored, changed or deleted row of the tables the windows
+  show posts an event named after its table. Firebird delivers an event when the transaction
+  that posted it commits, once however many rows it changed; a workstation attached through a
+  server hears of it and reads the affected tables again.
+*/
+
+SET TERM ^ ;
+
+CREATE TRIGGER MOVING_EVENT FOR MOVING
+ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 100
+AS
+BEGIN
+  POST_EVENT 'MOVING';
+END^
+
+CREATE TRIGGER GOOD_EVENT FOR GOOD
+ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 100
+AS
+BEGIN
+  POST_EVENT 'GOOD';
+END^
+
+CREATE TRIGGER CLIENT_EVENT FOR CLIENT
+ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 100
+AS
+BEGIN
+  POST_EVENT 'CLIENT';
+END^
+
+CREATE TRIGGER INVOICE_EVENT FOR INVOICE
+ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 100
+AS
+BEGIN
+  POST_EVENT 'INVOICE';
+END^
+
+CREATE TRIGGER PRICE_EVENT FOR PRICE
+ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 100
+AS
+BEGIN
+  POST_EVENT 'PRICE';
+END^
+
+SET TERM ; ^
+
+COMMIT;
