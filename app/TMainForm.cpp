@@ -12,6 +12,7 @@
 #include "data/WorkDate.h"
 #include "db/DBFunctions.h"
 #include "platform/errors/AbortError.h"
+#include "platform/help/Help.h"
 #include "platform/registry/AppRegKey.h"
 #include "platform/sql/Statement.h"
 #include "reports/GridPrinting.h"
@@ -40,6 +41,9 @@ TMainForm::TMainForm(QWidget *parent)
     : TMainFormMDI(parent), m_services(std::make_unique<AppServices>())
 {
     setObjectName(QStringLiteral("MainForm"));
+    // The program's help, which "&Содержание" and "&Указатель" open.
+    if (help::ApplicationHelpFile().isEmpty())
+        help::SetApplicationHelpFile(QStringLiteral("Mercat.hlp"));
     if (!theMainForm())
         theMainForm() = this;
     createProgramActions();
@@ -89,32 +93,27 @@ void TMainForm::createProgramActions()
                       QStringLiteral("Добавить продажу"), QKeySequence(Qt::Key_F7), own, 3);
     AReturn = newAction("AReturn", QStringLiteral("Добавить во&зврат..."),
                         QStringLiteral("Добавить возврат"), QKeySequence(Qt::Key_F6), own, 4);
-    connect(AClient, &QAction::triggered, this, [this] { AClientExecute(); });
-    connect(AMoving, &QAction::triggered, this,
-            [this] { m_services->showMoveList(JournalKind::WorkingDay, false); });
-    connect(APrice, &QAction::triggered, this, [this] { m_services->showPriceList(false); });
-    connect(ASale, &QAction::triggered, this,
-            [this] { m_services->showQuickMove(MovementKind::Sale); });
-    connect(AReturn, &QAction::triggered, this,
-            [this] { m_services->showQuickMove(MovementKind::Return); });
+    onTriggered(AClient, [this] { AClientExecute(); });
+    onTriggered(AMoving, [this] { m_services->showMoveList(JournalKind::WorkingDay, false); });
+    onTriggered(APrice, [this] { m_services->showPriceList(false); });
+    onTriggered(ASale, [this] { m_services->showQuickMove(MovementKind::Sale); });
+    onTriggered(AReturn, [this] { m_services->showQuickMove(MovementKind::Return); });
 
     const QString dict = QStringLiteral("RTB_DICT");
     Config1 = newAction("Config1", QStringLiteral("&Конфигурация..."),
                         QStringLiteral("Настройки магазина"), {}, dict, 1);
     CurDate = newAction("CurDate", QStringLiteral("&Текущая дата..."),
                         QStringLiteral("Изменить текущую (операционную) дату"), {}, dict, 2);
-    connect(Config1, &QAction::triggered, this, [this] { Config1Click(); });
-    connect(CurDate, &QAction::triggered, this, [this] { CurDateClick(); });
+    onTriggered(Config1, [this] { Config1Click(); });
+    onTriggered(CurDate, [this] { CurDateClick(); });
 
     const QString mans = QStringLiteral("RTB_MANS");
     DelPayment1 = newAction("DelPayment1", QStringLiteral("&Отменить выплату..."),
                             QStringLiteral("Отменить выплату комитенту"), {}, mans, 3);
     RecalcPrices1 = newAction("RecalcPrices1", QStringLiteral("Перео&ценка товаров..."),
                               QStringLiteral("Переоценка товаров"), {}, mans, 11);
-    connect(DelPayment1, &QAction::triggered, this,
-            [this] { showDialog(ProgramDialog::DelPayment); });
-    connect(RecalcPrices1, &QAction::triggered, this,
-            [this] { showDialog(ProgramDialog::RecalcPrices); });
+    onTriggered(DelPayment1, [this] { showDialog(ProgramDialog::DelPayment); });
+    onTriggered(RecalcPrices1, [this] { showDialog(ProgramDialog::RecalcPrices); });
 
     Payment1 = newAction("Payment1", QStringLiteral("&Ведомость о подлежащих выплате суммах..."),
                          QStringLiteral("Ведомость о подлежащих выплате суммах"), {}, mans, 2);
@@ -132,19 +131,18 @@ void TMainForm::createProgramActions()
                         QStringLiteral("Накладная по всем товарам"), {}, mans, 9);
     BarCode1 = newAction("BarCode1", QStringLiteral("&Ярлыки на товары..."),
                          QStringLiteral("Ярлыки на товары"), {}, mans, 10);
-    connect(Payment1, &QAction::triggered, this, [this] { showDialog(ProgramDialog::Payment); });
-    connect(Debts1, &QAction::triggered, this, [this] { showDialog(ProgramDialog::Debts); });
-    connect(Profit1, &QAction::triggered, this, [this] { showDialog(ProgramDialog::Profit); });
-    connect(Income1, &QAction::triggered, this,
-            [this] { showDialog(ProgramDialog::IncomeReceived); });
-    connect(Outcome1, &QAction::triggered, this, [this] { showDialog(ProgramDialog::IncomeSold); });
-    connect(Amount1, &QAction::triggered, this, [this] { showDialog(ProgramDialog::AmountRep); });
-    connect(InvAll1, &QAction::triggered, this, [this] { showDialog(ProgramDialog::InvAll); });
-    connect(BarCode1, &QAction::triggered, this, [this] { showDialog(ProgramDialog::BarCode); });
+    onTriggered(Payment1, [this] { showDialog(ProgramDialog::Payment); });
+    onTriggered(Debts1, [this] { showDialog(ProgramDialog::Debts); });
+    onTriggered(Profit1, [this] { showDialog(ProgramDialog::Profit); });
+    onTriggered(Income1, [this] { showDialog(ProgramDialog::IncomeReceived); });
+    onTriggered(Outcome1, [this] { showDialog(ProgramDialog::IncomeSold); });
+    onTriggered(Amount1, [this] { showDialog(ProgramDialog::AmountRep); });
+    onTriggered(InvAll1, [this] { showDialog(ProgramDialog::InvAll); });
+    onTriggered(BarCode1, [this] { showDialog(ProgramDialog::BarCode); });
     databasePropertiesHandler = [this] { showDialog(ProgramDialog::DBInfo); };
     Backup1 = newAction("Backup1", QStringLiteral("&Резервная копия..."),
                         QStringLiteral("Резервная копия базы данных"));
-    connect(Backup1, &QAction::triggered, this, [this] { Backup1Click(); });
+    onTriggered(Backup1, [this] { Backup1Click(); });
     DataBase1->insertAction(DBProp1, Backup1);
 
     // An insert into the movements opens the movement dialog, which makes its own record.

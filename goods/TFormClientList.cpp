@@ -8,6 +8,7 @@
 #include "data/TDM1.h"
 #include "data/WorkDate.h"
 #include "platform/controls/DBText.h"
+#include "platform/controls/FigureWidth.h"
 #include "platform/resources/PictureStrip.h"
 #include "ui/FormKit.h"
 #include "ui/TDBrBitBtn.h"
@@ -253,6 +254,9 @@ QWidget *TFormClientList::buildStatePanel(QWidget *parent)
         const QString name = field;
         auto *t = NewFieldText(QStringLiteral("DBText") + name, &m_dm.DSGood, name, owner);
         t->setMinimumWidth(70);
+        // A sum is shown whole up to 999 999 999,99 ₽.
+        if (name.contains(QLatin1String("Sum")))
+            ctl::FitFigure(t);
         t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_figures.insert(name, t);
         return t;

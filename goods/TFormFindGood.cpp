@@ -1,4 +1,5 @@
 #include "goods/TFormFindGood.h"
+#include "app/shell/Guarded.h"
 
 #include "app/shell/AppMessageBox.h"
 #include "data/Fields.h"
@@ -130,7 +131,7 @@ TFormFindGood::TFormFindGood(QWidget *parent) : QDialog(parent)
         e->installEventFilter(this);
     connect(BitBtn1, &QPushButton::clicked, this, &TFormFindGood::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TFormFindGood::reject);
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { help::ShowHelpFor(this); });
+    connect(BitBtn3, &QPushButton::clicked, this, GuardedSlot([this] { help::ShowHelpFor(this); }));
 
     // A pick from a list makes its record current and goes on as the level's step.
     connect(DBLookupComboBox1, &ctl::DBLookupCombo::keySelected, this, [this](const QVariant &key) {

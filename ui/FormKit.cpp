@@ -1,6 +1,7 @@
 #include "ui/FormKit.h"
 
 #include "platform/controls/DBText.h"
+#include "platform/controls/FigureWidth.h"
 #include "platform/controls/NumberEdit.h"
 
 #include <QGridLayout>
@@ -26,6 +27,10 @@ QLabel *NewValueText(const char *name, QWidget *parent, Qt::Alignment alignment,
     label->setFrameShape(QFrame::StyledPanel);
     label->setFrameShadow(QFrame::Sunken);
     label->setMinimumWidth(minimumWidth);
+    // The figures at the right (stock, sums) are shown whole up to 999 999 999,99 ₽, and so
+    // keep the dialog's width whatever they show.
+    if (alignment & Qt::AlignRight)
+        ctl::FitFigure(label);
     return label;
 }
 

@@ -321,6 +321,19 @@ bool TrBackground::Read()
     return true;
 }
 
+bool TrBackground::hasStoredPlace() const
+{
+    const QString name = formName();
+    if (m_regKey.isEmpty() || name.isEmpty())
+        return false;
+    registry::Registry reg;
+    if (!reg.keyExists(m_regKey) || !reg.openKey(m_regKey, false))
+        return false;
+    const bool stored = reg.valueExists(name);
+    reg.closeKey();
+    return stored;
+}
+
 void TrBackground::Apply()
 {
     if (!m_owner)
@@ -380,11 +393,23 @@ void TrBackground::applyOnCreation()
             rect.moveTopLeft(area.topLeft() + QPoint(qMax(0, (area.width() - rect.width()) / 2),
                                                      qMax(0, (area.height() - rect.height()) / 2)));
         }
-        // Narrowed or shortened to end at the area's edge.
-        if (rect.right() > area.right())
-            rect.setRight(qMax(rect.left(), area.right()));
-        if (rect.bottom() > area.bottom())
-            rect.setBottom(qMax(rect.top(), area.bottom()));
+        if (m_owner->isWindow()) {
+            // A window keeps its title bar and edges on the screen: no larger than the work
+            // area with its frame, and moved in whole where it reaches beyond (a dialog of a
+            // fixed size cannot be narrowed).
+            const QSize frame = m_owner->frameGeometry().size() - m_owner->size();
+            rect.setSize(rect.size().boundedTo(area.size() - frame).expandedTo(QSize(1, 1)));
+            const int width = rect.width() + frame.width();
+            const int height = rect.height() + frame.height();
+            rect.moveLeft(qBound(area.left(), rect.left(), area.left() + area.width() - width));
+            rect.moveTop(qBound(area.top(), rect.top(), area.top() + area.height() - height));
+        } else {
+            // Narrowed or shortened to end at the area's edge.
+            if (rect.right() > area.right())
+                rect.setRight(qMax(rect.left(), area.right()));
+            if (rect.bottom() > area.bottom())
+                rect.setBottom(qMax(rect.top(), area.bottom()));
+        }
         setCurrentRect(rect);
         m_rect = rect;
     }

@@ -87,6 +87,8 @@ public:
     void Save(bool recomputePlacement = true);
     // Reads the window's value; false when the key or the value is missing.
     bool Read();
+    // Whether a place of the window is stored (it then opens there, as large as it was).
+    bool hasStoredPlace() const;
     // Puts the window at the rectangle read (and its splitters and tool bars before the
     // window is first shown).
     void Apply();

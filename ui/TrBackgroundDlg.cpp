@@ -1,4 +1,5 @@
 #include "ui/TrBackgroundDlg.h"
+#include "platform/errors/ErrorBoundary.h"
 
 #include "platform/errors/EAnyError.h"
 #include "platform/help/Help.h"
@@ -162,7 +163,7 @@ TrBackgroundDlg::TrBackgroundDlg(TrBackground &background, QWidget *parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &TrBackgroundDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(helpBtn, &QPushButton::clicked, this,
-            [] { help::ShowHelpContext(QStringLiteral("DERIVO.HLP"), kHelpContext); });
+            GuardedSlot([] { help::ShowHelpContext(QStringLiteral("DERIVO.HLP"), kHelpContext); }));
     connect(RestoreBtn, &QPushButton::clicked, this, &TrBackgroundDlg::load);
     connect(ColorBox, &QComboBox::currentIndexChanged, Preview, qOverload<>(&QWidget::update));
     connect(PictureBox, &QComboBox::currentIndexChanged, this, [this] {

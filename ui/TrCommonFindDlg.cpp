@@ -1,4 +1,5 @@
 #include "ui/TrCommonFindDlg.h"
+#include "platform/errors/ErrorBoundary.h"
 
 #include "platform/dataset/Dataset.h"
 #include "platform/dataset/Field.h"
@@ -100,7 +101,7 @@ TrCommonFindDlg::TrCommonFindDlg(ds::Dataset *dataset, QWidget *parent)
     connect(FindBtn, &QPushButton::clicked, this, &TrCommonFindDlg::FindBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &TrCommonFindDlg::reject);
     connect(HelpBtn, &QPushButton::clicked, this,
-            [] { help::ShowHelpContext(QStringLiteral("DERIVO.HLP"), kHelpContext); });
+            GuardedSlot([] { help::ShowHelpContext(QStringLiteral("DERIVO.HLP"), kHelpContext); }));
 }
 
 void TrCommonFindDlg::setFields(const QList<QPair<QString, ds::Field *>> &fields,

@@ -3,6 +3,7 @@
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Dataset.h"
 #include "platform/errors/AbortError.h"
+#include "platform/errors/ErrorBoundary.h"
 #include "ui/DBActionCondition.h"
 #include "ui/DBActionPictures.h"
 #include "ui/DataSetAction.h"
@@ -16,18 +17,19 @@ TrDBActions::TrDBActions(QObject *parent)
       m_controlLink(std::make_unique<TrDBActionLink>([this] { updateEnabled(); }))
 {
     setEnabled(false);
-    connect(this, &QAction::triggered, this, [this] {
-        // A silent abort (a rule that has asked and been refused) ends here; other errors go
-        // on to the application's error handler.
-        try {
-            execute();
-        } catch (const AbortError &) {
-        }
-    });
-    // The user interface re-evaluates its actions whenever it has nothing else to do.
+    // The command's boundary: a silent abort (a rule that has asked and been refused) ends
+    // here, other errors go to the program's error window.
+    connect(this, &QAction::triggered, this, GuardedSlot([this] { execute(); }));
+    // The user interface re-evaluates its actions whenever it has nothing else to do; an
+    // action whose data cannot say is off.
     if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(thread()))
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
-                [this] { updateEnabled(); });
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            try {
+                updateEnabled();
+            } catch (...) {
+                setEnabled(false);
+            }
+        });
 }
 
 TrDBActions::~TrDBActions() = default;

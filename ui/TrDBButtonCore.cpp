@@ -1,4 +1,5 @@
 #include "ui/TrDBButtonCore.h"
+#include "platform/errors/ErrorBoundary.h"
 
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Dataset.h"
@@ -141,12 +142,9 @@ void TrDBButtonCore::keepClickLast()
         return;
     m_reconnecting = true;
     QObject::disconnect(m_clickConnection);
-    m_clickConnection = QObject::connect(m_button, &QAbstractButton::clicked, m_button, [this] {
-        try {
-            clicked();
-        } catch (const AbortError &) {
-        }
-    });
+    // The button's boundary: a silent abort ends here, other errors go to the error window.
+    m_clickConnection = QObject::connect(m_button, &QAbstractButton::clicked, m_button,
+                                         GuardedSlot([this] { clicked(); }));
     m_reconnecting = false;
 }
 

@@ -1,4 +1,5 @@
 #include "ui/TrDBGridCtlsForm.h"
+#include "platform/errors/ErrorBoundary.h"
 
 #include "platform/dataset/Dataset.h"
 #include "platform/dataset/Field.h"
@@ -70,7 +71,8 @@ TrDBGridCtlsForm::TrDBGridCtlsForm(ds::Field *field, QWidget *parent)
     layout->addWidget(Buttons);
     connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(Buttons, &QDialogButtonBox::helpRequested, this, [this] { help::ShowHelpFor(this); });
+    connect(Buttons, &QDialogButtonBox::helpRequested, this,
+            GuardedSlot([this] { help::ShowHelpFor(this); }));
 }
 
 bool TrDBGridCtlsForm::editing() const

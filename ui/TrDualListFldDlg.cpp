@@ -1,4 +1,5 @@
 #include "ui/TrDualListFldDlg.h"
+#include "platform/errors/ErrorBoundary.h"
 
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Dataset.h"
@@ -192,7 +193,7 @@ TrDualListFldDlg::TrDualListFldDlg(TrDBGrid *grid, int excludeTag, bool customIn
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(DefaultBtn, &QPushButton::clicked, this, [this] { done(DefaultsResult); });
-    connect(HelpBtn, &QPushButton::clicked, this, [this] { help::ShowHelpFor(this); });
+    connect(HelpBtn, &QPushButton::clicked, this, GuardedSlot([this] { help::ShowHelpFor(this); }));
 
     fillLists();
     DefaultBtn->setEnabled(customInEffect);

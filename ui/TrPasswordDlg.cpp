@@ -1,4 +1,6 @@
 #include "ui/TrPasswordDlg.h"
+#include "platform/errors/ErrorBoundary.h"
+#include "platform/help/Help.h"
 #include "platform/resources/ApplicationTitle.h"
 
 #include "db/DatabaseAliases.h"
@@ -356,6 +358,11 @@ void TrPasswordDlg::OKBtnClick()
 bool TrPasswordDlg::prompt(TrDBConnect &connect)
 {
     TrPasswordDlg dlg(&connect);
+    // Its help button and F1 open the login's help pages.
+    QObject::connect(&dlg, &TrPasswordDlg::helpRequested, &dlg,
+                     [](const QString &file, int context) {
+                         Guarded([&] { help::ShowHelpContext(file, context); });
+                     });
     dlg.CBAlias->setEnabled(connect.aliasEnabled());
     dlg.selectAlias(connect.alias());
     dlg.EditUser->setEnabled(connect.userEnabled());

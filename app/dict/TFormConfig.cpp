@@ -8,6 +8,8 @@
 #include "platform/controls/DBLookupCombo.h"
 #include "platform/controls/DBRadioGroup.h"
 #include "platform/controls/DBSpinEdit.h"
+#include "platform/controls/FigureWidth.h"
+#include "platform/dataset/Dataset.h"
 #include "platform/dataset/Field.h"
 #include "ui/TDBNULLSpeedButton.h"
 
@@ -63,6 +65,19 @@ TFormConfig::TFormConfig(QWidget *owner, ds::Dataset *dataset, Gender gender)
     DBEdit1->setDataField(fields::Config::OWNER);
     top->addWidget(LabelFor(QStringLiteral("&Владелец базы данных:"), DBEdit1, GroupBox1), 0, 0);
     top->addWidget(DBEdit1, 0, 1, 1, 3);
+    // The shop's name shown whole: as wide as it is, at least 48 letters, at most the 80 the
+    // column holds.
+    {
+        const QChar letter(0x043E);
+        QString widest(48, letter);
+        if (ds::Dataset *d = DataSource.dataset();
+            d && d->isActive() && d->findField(QStringLiteral("OWNER")))
+            if (const QString owner = d->fieldByName(QStringLiteral("OWNER"))->asString();
+                ctl::FigureWidth(DBEdit1, owner) > ctl::FigureWidth(DBEdit1, widest))
+                widest = owner;
+        DBEdit1->setMinimumWidth(qMin(ctl::FigureWidth(DBEdit1, widest),
+                                      ctl::FigureWidth(DBEdit1, QString(80, letter))));
+    }
 
     // The defaults of new records.
     GroupBox2 = new QGroupBox(QStringLiteral(" Значения по умолчанию "), GroupBox1);

@@ -1,24 +1,14 @@
 #pragma once
 // The one boundary between an event handler and the application's error handler: a slot, an
 // event handler or a step run through Guarded shows its error in the error window (a silent
-// abort shows nothing) instead of letting it leave through Qt's event dispatch.
+// abort shows nothing) instead of letting it leave through Qt's event dispatch. The boundary
+// itself lives at the bottom of the layers (platform/errors/ErrorBoundary.h), so that the
+// controls and grids below the shell guard their handlers too; the program's application
+// object makes the error window its reporter.
 
 #include "app/shell/ShowError.h"
+#include "platform/errors/ErrorBoundary.h"
 
-#include <utility>
-
-// Runs the step; an error it raises goes to the error handler.
-template<class F> void Guarded(F &&step)
-{
-    try {
-        std::forward<F>(step)();
-    } catch (...) {
-        HandleException();
-    }
-}
-
-// The slot that runs the step through Guarded, for connect().
-template<class F> auto GuardedSlot(F step)
-{
-    return [step = std::move(step)]() mutable { Guarded(step); };
-}
+// Whatever runs a boundary of the shell reports through ShowError: made so before main by
+// every part of the program that includes this header.
+inline const bool kShellErrorReporterInstalled = InstallShellErrorReporter();

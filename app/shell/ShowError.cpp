@@ -3,6 +3,7 @@
 
 #include "app/shell/TErrorHandler.h"
 #include "platform/errors/AbortError.h"
+#include "platform/errors/ErrorBoundary.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -39,4 +40,10 @@ void HandleException()
 std::function<void(std::exception_ptr)> ApplicationErrorReporter()
 {
     return [](std::exception_ptr error) { ShowError(error); };
+}
+
+bool InstallShellErrorReporter()
+{
+    SetErrorBoundaryReporter(&ShowError);
+    return true;
 }

@@ -13,3 +13,6 @@ void HandleException();
 // A reporter for hooks such as TrDBConnect::setErrorReporter; it finds the installed handler
 // when it is called.
 std::function<void(std::exception_ptr)> ApplicationErrorReporter();
+// Makes ShowError the reporter of every error boundary (platform/errors/ErrorBoundary.h);
+// returns true.
+bool InstallShellErrorReporter();

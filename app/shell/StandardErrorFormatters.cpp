@@ -131,6 +131,10 @@ QList<TrEH> StandardErrorFormatters()
 {
     return {
         TrEH{QStringLiteral("EAnyError"), FormatAnyError},
+        // The program's own kinds of EAnyError carry their titles as it does.
+        TrEH{QStringLiteral("help::HelpError"), FormatAnyError},
+        TrEH{QStringLiteral("registry::RegistryError"), FormatAnyError},
+        TrEH{QStringLiteral("report::ReportError"), FormatAnyError},
         TrEH{QStringLiteral("ESystemError"), FormatSystemError},
         TrEH{QStringLiteral("ds::DatabaseError"), FormatDatabaseError},
         TrEH{QStringLiteral("sql::SqlError"), FormatEngineError},

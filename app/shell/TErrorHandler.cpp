@@ -3,8 +3,10 @@
 
 #include "app/shell/DecodeEscapes.h"
 #include "app/shell/ErrorFormatterRegistry.h"
+#include "app/shell/ShowError.h"
 #include "app/shell/TrFormErrorMes.h"
 #include "platform/errors/AbortError.h"
+#include "platform/errors/ErrorBoundary.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -77,6 +79,8 @@ TErrorHandler::~TErrorHandler()
 void TErrorHandler::install()
 {
     g_installed = this;
+    // The handlers' boundaries below the shell report here too.
+    SetErrorBoundaryReporter(&ShowError);
 }
 
 TErrorHandler *TErrorHandler::installed()

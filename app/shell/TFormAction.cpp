@@ -38,7 +38,7 @@ TFormAction::TFormAction(QWidget *owner, const QString &caption) : QDialog(owner
     BitBtn3->setAutoDefault(false);
     connect(BitBtn1, &QPushButton::clicked, this, GuardedSlot([this] { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { help::ShowHelpFor(this); });
+    connect(BitBtn3, &QPushButton::clicked, this, GuardedSlot([this] { help::ShowHelpFor(this); }));
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -90,7 +90,7 @@ TFormDBBlank::TFormDBBlank(QWidget *owner, const QString &caption,
     // An error of the post is shown here, and the dialog stays open with the input.
     connect(BitBtn1, &QPushButton::clicked, this, GuardedSlot([this] { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &TFormDBBlank::reject);
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { help::ShowHelpFor(this); });
+    connect(BitBtn3, &QPushButton::clicked, this, GuardedSlot([this] { help::ShowHelpFor(this); }));
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -1,5 +1,6 @@
 #include "app/shell/TFormMDI.h"
 
+#include "app/shell/Guarded.h"
 #include "app/shell/TMainFormMDI.h"
 #include "platform/dataset/Dataset.h"
 #include "platform/registry/AppRegKey.h"
@@ -11,8 +12,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -83,7 +86,7 @@ TFormMDI::TFormMDI(QWidget *owner, const QString &iconName) : QMdiSubWindow(null
         PopupMenu1->addActions({Print1, Setup1});
         PopupMenu1->setDefaultAction(Edit1);
     }
-    connect(PopupMenu1, &QMenu::aboutToShow, this, &TFormMDI::PopupMenu1Popup);
+    connect(PopupMenu1, &QMenu::aboutToShow, this, GuardedSlot([this] { PopupMenu1Popup(); }));
     wireGrid(DBGrid1);
 }
 
@@ -103,7 +106,7 @@ void TFormMDI::wireGrid(QAbstractItemView *grid)
     if (!grid)
         return;
     if (auto *dbGrid = qobject_cast<TrDBGrid *>(grid))
-        dbGrid->setOnDblClick([this](TrDBGrid *) { DBGrid1DblClick(); });
+        dbGrid->setOnDblClick([this](TrDBGrid *) { Guarded([this] { DBGrid1DblClick(); }); });
     else
         grid->viewport()->installEventFilter(this);
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -118,11 +121,26 @@ bool TFormMDI::eventFilter(QObject *watched, QEvent *event)
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         // Anywhere in the grid, on a row or below the last one.
         if (qobject_cast<QAbstractItemView *>(watched->parent())) {
-            DBGrid1DblClick();
+            Guarded([this] { DBGrid1DblClick(); });
             return true;
         }
     }
     return QMdiSubWindow::eventFilter(watched, event);
+}
+
+int TFormMDI::widthForColumns() const
+{
+    if (!DBGrid1)
+        return 0;
+    const QHeaderView *header = DBGrid1->horizontalHeader();
+    int columns = header ? header->length() : 0;
+    if (const QHeaderView *rows = DBGrid1->verticalHeader(); rows && rows->isVisible())
+        columns += rows->width();
+    columns += 2 * DBGrid1->frameWidth() + DBGrid1->verticalScrollBar()->sizeHint().width();
+    // The window's frame and what stands beside the grid in it.
+    const int around = qMax(0, sizeHint().width() - (widget() ? widget()->sizeHint().width() : 0));
+    const int beside = Content ? qMax(0, Content->width() - DBGrid1->width()) : 0;
+    return columns + around + beside + 8;
 }
 
 void TFormMDI::FormActivate()

@@ -77,6 +77,8 @@ public:
     // A double-click in a grid of the window: the first enabled of "&Изменить...",
     // "&Добавить..." and "Прос&мотреть" is run; nothing when none is enabled.
     void DBGrid1DblClick();
+    // The window's width at which DBGrid1 shows all its columns.
+    int widthForColumns() const;
     // Wires a further grid to the double-click handler and the context menu.
     void wireGrid(QAbstractItemView *grid);
 

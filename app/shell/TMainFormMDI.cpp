@@ -3,12 +3,14 @@
 #include "app/shell/TMainFormMDI.h"
 
 #include "app/shell/AppMessageBox.h"
+#include "app/shell/Guarded.h"
 #include "app/shell/ShowError.h"
 #include "app/shell/ShowHintText.h"
 #include "app/shell/TErrorHandler.h"
 #include "app/shell/TFormMDI.h"
 #include "data/SetCaptionSuffix.h"
 #include "db/DBFunctions.h"
+#include "platform/controls/WholeTitles.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Dataset.h"
 #include "platform/help/Help.h"
@@ -17,6 +19,8 @@
 #include "ui/GridColor.h"
 #include "ui/TrBackground.h"
 #include "ui/TrDBActions.h"
+#include "ui/TrDBGrid.h"
+#include "ui/TrSetupFields.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
@@ -37,6 +41,7 @@
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QTextEdit>
 #include <QToolBar>
 
@@ -117,12 +122,18 @@ TMainFormMDI::TMainFormMDI(QWidget *parent) : QMainWindow(parent)
     MdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     MdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(MdiArea);
-    connect(MdiArea, &QMdiArea::subWindowActivated, this, &TMainFormMDI::subWindowActivated);
+    connect(MdiArea, &QMdiArea::subWindowActivated, this,
+            [this](QMdiSubWindow *window) { Guarded([&] { subWindowActivated(window); }); });
     Background = new TrBackground(this);
     Background->AutoSave = true;
     Background->setColor(gridcolor::SystemColor | 16); // the button shadow
     Background->setRegKey(registry::AppSettingsKey() + QStringLiteral("\\Background"));
     formPropertiesHandler = [this] { Background->Execute(); };
+    // The column setup of a data grid is the grid's own.
+    setupGridHandler = [](QAbstractItemView *grid) {
+        if (auto *dbGrid = qobject_cast<TrDBGrid *>(grid))
+            dbGrid->setupFields()->editSetup();
+    };
 
     // 1. The error handler: the user is the operating-system user until a database connects.
     ErrorHandler1 = new TErrorHandler(this);
@@ -138,7 +149,12 @@ TMainFormMDI::TMainFormMDI(QWidget *parent) : QMainWindow(parent)
     ErrorHandler1->setUserName(GetDBUserName(nullptr));
     ErrorHandler1->install();
     connect(ErrorHandler1, &TErrorHandler::helpRequested, this,
-            [](const QString &file, int context) { help::ShowHelpContext(file, context); });
+            [](const QString &file, int context) {
+                Guarded([&] { help::ShowHelpContext(file, context); });
+            });
+
+    // Message boxes and dialogs show their captions whole.
+    ctl::KeepDialogTitlesWhole();
 
     // 3. The status bar and the hint handler that copies the application hint into it.
     createStatusBar();
@@ -193,6 +209,12 @@ QIcon TMainFormMDI::stripIcon(const QString &strip, int index)
     return it->isNull() ? QIcon() : it->icon(index);
 }
 
+void TMainFormMDI::onTriggered(QAction *action, std::function<void()> step)
+{
+    // The command's own boundary: its error goes to the error window, never into Qt.
+    connect(action, &QAction::triggered, this, GuardedSlot(std::move(step)));
+}
+
 QAction *TMainFormMDI::newAction(const char *name, const QString &caption, const QString &hint,
                                  const QKeySequence &key, const QString &strip, int index)
 {
@@ -229,15 +251,15 @@ void TMainFormMDI::createActions()
     AFilter->setHint(QStringLiteral("Выбрать записи"));
     AFilter->setNegative({tboEditing});
     AFilter->setIcon(stripIcon(QStringLiteral("RTB_FIND"), 0));
-    connect(AFilter, &QAction::triggered, this, [this] { AFilterExecute(); });
+    onTriggered(AFilter, [this] { AFilterExecute(); });
 
     const QString find = QStringLiteral("RTB_FIND");
     AFind = newAction("AFind", QStringLiteral("Н&айти..."), QStringLiteral("Найти запись"),
                       QKeySequence(Qt::CTRL | Qt::Key_F), find, 1);
     AFindNext = newAction("AFindNext", QStringLiteral("На&йти далее"),
                           QStringLiteral("Продолжить поиск"), QKeySequence(Qt::Key_F3), find, 2);
-    connect(AFind, &QAction::triggered, this, [this] { runFind(false); });
-    connect(AFindNext, &QAction::triggered, this, [this] { runFind(true); });
+    onTriggered(AFind, [this] { runFind(false); });
+    onTriggered(AFindNext, [this] { runFind(true); });
 
     const QString edit = QStringLiteral("RTB_EDIT");
     ACut = newAction("ACut", QStringLiteral("&Вырезать"),
@@ -261,20 +283,20 @@ void TMainFormMDI::createActions()
                 QMetaObject::invokeMethod(editor, slot);
         };
     };
-    connect(ACut, &QAction::triggered, this, toFocusedText("cut"));
-    connect(ACopy, &QAction::triggered, this, toFocusedText("copy"));
-    connect(APaste, &QAction::triggered, this, toFocusedText("paste"));
+    onTriggered(ACut, toFocusedText("cut"));
+    onTriggered(ACopy, toFocusedText("copy"));
+    onTriggered(APaste, toFocusedText("paste"));
 
     const QString print = QStringLiteral("RTB_PRINT");
     APrintGrid = newAction("APrintGrid", QStringLiteral("Напе&чатать..."),
                            QStringLiteral("Напечатать таблицу..."), {}, print, 0);
     APrintForm = newAction("APrintForm", QStringLiteral("&Напечатать"),
                            QStringLiteral("Напечатать экранную форму"), {}, print, 1);
-    connect(APrintGrid, &QAction::triggered, this, [this] {
+    onTriggered(APrintGrid, [this] {
         if (m_activeGridReport && printGridHandler)
             printGridHandler(m_activeGridReport);
     });
-    connect(APrintForm, &QAction::triggered, this, [this] { APrintFormExecute(); });
+    onTriggered(APrintForm, [this] { APrintFormExecute(); });
 
     const QString setup = QStringLiteral("RTB_SETUP");
     ASetupGrid = newAction("ASetupGrid", QStringLiteral("На&стройка..."),
@@ -298,18 +320,18 @@ void TMainFormMDI::createActions()
                          QStringLiteral("Упорядочить свернутые окна"), {}, setup, 8);
     AClose = newAction("AClose", QStringLiteral("&Закрыть"),
                        QStringLiteral("Закрыть активное окно"), {}, setup, 9);
-    connect(ASetupGrid, &QAction::triggered, this, [this] {
+    onTriggered(ASetupGrid, [this] {
         if (m_activeGrid && setupGridHandler)
             setupGridHandler(m_activeGrid);
     });
-    connect(APropForm, &QAction::triggered, this, [this] {
+    onTriggered(APropForm, [this] {
         if (formPropertiesHandler)
             formPropertiesHandler();
     });
-    connect(ARegFrom, &QAction::triggered, this, [this] { ARegFromExecute(); });
-    connect(ARegTo, &QAction::triggered, this, [this] { ARegToExecute(); });
-    connect(RegDel1, &QAction::triggered, this, [this] { RegDel1Click(); });
-    connect(ATileVertical, &QAction::triggered, this, [this] {
+    onTriggered(ARegFrom, [this] { ARegFromExecute(); });
+    onTriggered(ARegTo, [this] { ARegToExecute(); });
+    onTriggered(RegDel1, [this] { RegDel1Click(); });
+    onTriggered(ATileVertical, [this] {
         // Side by side: each window as high as the area, the widths shared.
         const QList<QMdiSubWindow *> list = MdiArea->subWindowList();
         QList<QMdiSubWindow *> shown;
@@ -325,7 +347,7 @@ void TMainFormMDI::createActions()
             shown[i]->setGeometry(i * width, 0, width, area.height());
         }
     });
-    connect(ATileHorizontal, &QAction::triggered, this, [this] {
+    onTriggered(ATileHorizontal, [this] {
         const QList<QMdiSubWindow *> list = MdiArea->subWindowList();
         QList<QMdiSubWindow *> shown;
         for (QMdiSubWindow *w : list)
@@ -340,8 +362,8 @@ void TMainFormMDI::createActions()
             shown[i]->setGeometry(0, i * height, area.width(), height);
         }
     });
-    connect(ACascade, &QAction::triggered, MdiArea, &QMdiArea::cascadeSubWindows);
-    connect(AArrange, &QAction::triggered, this, [this] {
+    onTriggered(ACascade, [this] { cascade(); });
+    onTriggered(AArrange, [this] {
         // Minimised windows in a row along the bottom edge.
         const QRect area = MdiArea->viewport()->rect();
         int x = 0;
@@ -353,7 +375,7 @@ void TMainFormMDI::createActions()
             x += size.width();
         }
     });
-    connect(AClose, &QAction::triggered, this, [this] {
+    onTriggered(AClose, [this] {
         if (QMdiSubWindow *w = activeChild())
             w->close();
     });
@@ -361,18 +383,18 @@ void TMainFormMDI::createActions()
     ADict = newAction("ADict", QStringLiteral("&Справочники"), QStringLiteral("Справочники"), {},
                       QStringLiteral("RTB_DICT"), 0);
     ADict->setEnabled(false);
-    connect(ADict, &QAction::triggered, this, [this] { ADictExecute(); });
+    onTriggered(ADict, [this] { ADictExecute(); });
 
     const QString exit = QStringLiteral("RTB_EXIT");
     AExit = newAction("AExit", QStringLiteral("&Выход"), QStringLiteral("Выйти из программы"),
                       QKeySequence(Qt::ALT | Qt::Key_F4), exit, 0);
-    connect(AExit, &QAction::triggered, this, &QWidget::close);
+    onTriggered(AExit, [this] { close(); });
     Open1 = newAction("Open1", QStringLiteral("&Подключить..."),
                       QStringLiteral("Подключиться к базе данных"), {}, exit, 1);
-    connect(Open1, &QAction::triggered, this, [this] { Open1Click(Open1); });
+    onTriggered(Open1, [this] { Open1Click(Open1); });
     DBProp1 = newAction("DBProp1", QStringLiteral("&Свойства..."),
                         QStringLiteral("Свойства базы данных"), {}, exit, 2);
-    connect(DBProp1, &QAction::triggered, this, [this] {
+    onTriggered(DBProp1, [this] {
         if (databasePropertiesHandler)
             databasePropertiesHandler();
     });
@@ -384,12 +406,10 @@ void TMainFormMDI::createActions()
                           QStringLiteral("Изменения в программе"));
     About1 =
         newAction("About1", QStringLiteral("&О программе"), QStringLiteral("Сведения о программе"));
-    connect(Contents1, &QAction::triggered, this,
-            [] { help::ShowHelpContents(help::ApplicationHelpFile()); });
-    connect(Index1, &QAction::triggered, this,
-            [] { help::ShowHelpIndex(help::ApplicationHelpFile()); });
-    connect(WhatsNew1, &QAction::triggered, this, [this] { WhatsNewClick(); });
-    connect(About1, &QAction::triggered, this, [this] { AboutClick(); });
+    onTriggered(Contents1, [] { help::ShowHelpContents(help::ApplicationHelpFile()); });
+    onTriggered(Index1, [] { help::ShowHelpIndex(help::ApplicationHelpFile()); });
+    onTriggered(WhatsNew1, [this] { WhatsNewClick(); });
+    onTriggered(About1, [this] { AboutClick(); });
 }
 
 void TMainFormMDI::createMenus()
@@ -427,7 +447,7 @@ void TMainFormMDI::createMenus()
     Window1->addSeparator();
     Window1->addAction(APrintForm);
     Window1->addSeparator();
-    connect(Window1, &QMenu::aboutToShow, this, &TMainFormMDI::rebuildWindowMenu);
+    connect(Window1, &QMenu::aboutToShow, this, GuardedSlot([this] { rebuildWindowMenu(); }));
 
     Setup1 = menu("Setup1", QStringLiteral("&Настройка"));
     Setup1->addAction(ADict);
@@ -518,6 +538,16 @@ void TMainFormMDI::SetActiveGrid(QAbstractItemView *grid)
     updateActions();
 }
 
+bool TMainFormMDI::canSetUpGrid(const QAbstractItemView *grid) const
+{
+    if (!grid || !setupGridHandler)
+        return false;
+    // A data grid's setup works on its open dataset only.
+    if (const auto *dbGrid = qobject_cast<const TrDBGrid *>(grid))
+        return dbGrid->setupFields() && dbGrid->dataset() && dbGrid->dataset()->isActive();
+    return true;
+}
+
 void TMainFormMDI::SetActiveGridReport(QObject *report)
 {
     m_activeGridReport = report;
@@ -567,16 +597,60 @@ void TMainFormMDI::AddChild(QMdiSubWindow *window)
         return;
     if (window->mdiArea() != MdiArea)
         MdiArea->addSubWindow(window);
-    // A window that chose no size of its own opens over three quarters of the frame's area,
-    // not at the few columns its grid asks for.
-    if (!window->testAttribute(Qt::WA_Resized)) {
+    // A window with no place of its own kept for the user opens over at least three quarters
+    // of the frame's area (whatever size it was made at), and wide enough for all its grid's
+    // columns where the area has room.
+    auto *mdi = qobject_cast<TFormMDI *>(window);
+    if (!(mdi && mdi->Background && mdi->Background->hasStoredPlace())) {
         const QSize area = MdiArea->viewport()->size();
-        const QSize wanted = window->sizeHint().expandedTo(area * 3 / 4).boundedTo(area);
+        QSize wanted =
+            window->size().expandedTo(area * 3 / 4).expandedTo(window->minimumSizeHint());
+        if (mdi)
+            wanted.setWidth(qMax(wanted.width(), mdi->widthForColumns()));
+        wanted = wanted.boundedTo(area);
         if (wanted.isValid() && !wanted.isEmpty())
             window->resize(wanted);
     }
     window->show();
+    // Wholly within the area: the area puts a new window at its next free place, which may
+    // leave most of a large one out of view.
+    const QRect area = MdiArea->viewport()->rect();
+    QRect place = window->geometry();
+    if (!area.contains(place)) {
+        place.moveLeft(qMax(0, qMin(place.left(), area.width() - place.width())));
+        place.moveTop(qMax(0, qMin(place.top(), area.height() - place.height())));
+        window->move(place.topLeft());
+    }
     MdiArea->setActiveSubWindow(window);
+}
+
+void TMainFormMDI::cascade()
+{
+    // Each window a title bar's height lower and to the right of the one before, at the size
+    // it has, made smaller only as far as the area needs to hold it from its place: every
+    // window keeps its grid's columns and rows in view and its title bar within reach.
+    const QRect area = MdiArea->viewport()->rect();
+    const int step = qMax(20, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4);
+    int offset = 0;
+    QMdiSubWindow *active = MdiArea->activeSubWindow();
+    for (QMdiSubWindow *w : MdiArea->subWindowList(QMdiArea::StackingOrder)) {
+        if (w->isMinimized() || !w->isVisible())
+            continue;
+        if (w->isMaximized())
+            w->showNormal();
+        if (offset + step * 4 > qMin(area.width(), area.height()) / 2)
+            offset = 0;
+        const QPoint at(offset, offset);
+        QSize size = w->size()
+                         .expandedTo(area.size() * 2 / 3)
+                         .boundedTo(area.size() - QSize(at.x(), at.y()));
+        size = size.expandedTo(w->minimumSizeHint().boundedTo(area.size()));
+        w->setGeometry(QRect(at, size));
+        w->raise();
+        offset += step;
+    }
+    if (active)
+        MdiArea->setActiveSubWindow(active);
 }
 
 QMdiSubWindow *TMainFormMDI::activeChild() const
@@ -631,7 +705,7 @@ void TMainFormMDI::rebuildWindowMenu()
         a->setCheckable(true);
         a->setChecked(w == MdiArea->currentSubWindow());
         QPointer<QMdiSubWindow> target(w);
-        connect(a, &QAction::triggered, this, [this, target] { ShowChild(target); });
+        onTriggered(a, [this, target] { ShowChild(target); });
         Window1->addAction(a);
         m_windowListActions << a;
     }
@@ -647,14 +721,20 @@ void TMainFormMDI::SetTitleSuffix(const QString &text)
 
 void TMainFormMDI::updateActions()
 {
-    for (TrDBActions *a : {AFirst, ALast, ARefresh, AInsert, AEdit, ADelete, AView, AFilter})
-        a->updateEnabled();
+    // An action whose state cannot be worked out (its data failing) is off.
+    for (TrDBActions *a : {AFirst, ALast, ARefresh, AInsert, AEdit, ADelete, AView, AFilter}) {
+        try {
+            a->updateEnabled();
+        } catch (...) {
+            a->setEnabled(false);
+        }
+    }
 
     const ds::Dataset *data = m_boundSource ? m_boundSource->dataset() : nullptr;
     const bool findable = data && data->state() == ds::DatasetState::Browse && !data->isEmpty();
     AFind->setEnabled(findable);
     AFindNext->setEnabled(findable && m_searchMade);
-    ASetupGrid->setEnabled(m_activeGrid != nullptr);
+    ASetupGrid->setEnabled(canSetUpGrid(m_activeGrid));
     APrintGrid->setEnabled(m_activeGridReport != nullptr);
     const bool child = activeChild() != nullptr;
     APrintForm->setEnabled(child);

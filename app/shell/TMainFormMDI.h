@@ -114,6 +114,8 @@ public:
     QObject *ActiveGridReport() const { return m_activeGridReport; }
     void SetActiveGrid(QAbstractItemView *grid);
     void SetActiveGridReport(QObject *report);
+    // Whether "На&стройка..." can set up the grid's columns (a data grid: its dataset open).
+    bool canSetUpGrid(const QAbstractItemView *grid) const;
     // Points the data actions and the record finder at the data source (none: unbound).
     void BindDataActions(ds::DataSource *source);
     ds::DataSource *boundDataSource() const { return m_boundSource; }
@@ -130,6 +132,9 @@ public:
     void ShowChild(QMdiSubWindow *window);
     // Puts a new child window into the frame and shows it (the last step of opening one).
     void AddChild(QMdiSubWindow *window);
+    // "&Каскадом": the child windows stepped from the top left corner, each keeping a usable
+    // size.
+    void cascade();
     // The active child window, none when none is active.
     QMdiSubWindow *activeChild() const;
     QList<QMdiSubWindow *> children() const;
@@ -152,6 +157,7 @@ public:
     void setSearchMade(bool made) { m_searchMade = made; }
 
     // ---- what later parts plug in (each does nothing until set)
+    // The column setup of the active grid; a data grid's own setup unless replaced.
     std::function<void(QAbstractItemView *grid)> setupGridHandler;
     std::function<void(QObject *report)> printGridHandler;
     std::function<void()> formPropertiesHandler;
@@ -188,6 +194,8 @@ protected:
     QAction *newAction(const char *name, const QString &caption, const QString &hint,
                        const QKeySequence &key = QKeySequence(), const QString &strip = QString(),
                        int index = -1);
+    // Runs the step when the action is triggered, within the command's error boundary.
+    void onTriggered(QAction *action, std::function<void()> step);
     // A file dialog of the settings' commands, run modally; empty when it was cancelled.
     QString runSettingsFileDialog(bool save);
 

@@ -251,6 +251,85 @@ DatasetBench::Figure DatasetBench::locateByCode(bool withScreen)
     return f;
 }
 
+// A piece of a word of the name, as a user types it into the find dialog: four letters from
+// the middle of the name's longest word, in lower case.
+QString pieceOfName(const QString &name)
+{
+    QString longest;
+    for (const QString &word : name.split(u' ', Qt::SkipEmptyParts))
+        if (word.size() > longest.size())
+            longest = word;
+    if (longest.size() <= 4)
+        return longest.toLower();
+    return longest.mid((longest.size() - 4) / 2, 4).toLower();
+}
+
+// The find dialog's search in the goods open on all goods in consignor order: a piece of a
+// good's name anywhere in NAME, any letter case. kind 0: the first match from the first good;
+// 1: "На&йти далее" from the match after that; 2: a piece no name has (the whole table gone
+// through in the server).
+DatasetBench::Figure DatasetBench::findByName(int kind)
+{
+    Figure f;
+    f.result.name = kind == 0   ? QStringLiteral("Find in GOOD by a piece of NAME, first match")
+                    : kind == 1 ? QStringLiteral("the same, find next")
+                                : QStringLiteral("the same, a piece no name has");
+    f.result.unit = QStringLiteral("per search");
+    f.result.targetMs = kind == 2 ? -1 : 1000;
+    auto t = table(QStringLiteral("GOOD"), QStringLiteral("CLIENT;CLIENTNUMBER"), {});
+    t->open();
+    // The pieces, from the names of goods drawn at random.
+    const int searches = kind == 2 ? 1 : std::max(1, std::min(20, m_options.locates / 10));
+    QStringList pieces;
+    for (int i = 0; pieces.size() < searches && i < m_samples.codes.size(); ++i) {
+        if (!t->locate(QStringLiteral("CODE"), m_samples.codes[i]))
+            continue;
+        const QString piece = pieceOfName(t->value(QStringLiteral("NAME")).toString());
+        if (piece.size() >= 3)
+            pieces << piece;
+    }
+    if (kind == 2)
+        pieces = QStringList{QStringLiteral("щъыэж")};
+    check(!pieces.isEmpty(), "no names to search for");
+    ds::LocateOptions options;
+    options.caseInsensitive = true;
+    options.substring = true;
+    double slowest = 0;
+    for (int r = 0; r < m_options.repetitions; ++r) {
+        Stopwatch watch;
+        double timed = 0;
+        double timedCpu = 0;
+        for (const QString &piece : pieces) {
+            t->first();
+            if (kind == 1)
+                check(t->locate(QStringLiteral("NAME"), piece, options), "a piece was not found");
+            watch.start();
+            const bool found = kind == 1
+                                   ? t->locateFrom(QStringLiteral("NAME"), {piece}, options, true)
+                                   : t->locate(QStringLiteral("NAME"), piece, options);
+            // The found row with the screen a grid shows around it.
+            if (found)
+                readScreen(*t, 0, std::min<int>(kScreenRows, int(t->bufferCount())));
+            const double ms = watch.wallMs();
+            timed += ms;
+            timedCpu += watch.cpuMs();
+            slowest = std::max(slowest, ms);
+            check(kind == 2 ? !found : kind == 0 ? found : true, "the search went wrong");
+            if (found)
+                check(t->value(QStringLiteral("NAME")).toString().toLower().contains(piece),
+                      "a good without the piece was found");
+        }
+        f.result.ours.ms.push_back(timed / double(pieces.size()));
+        f.result.oursCpu.ms.push_back(timedCpu / double(pieces.size()));
+    }
+    f.result.note = QStringLiteral("%1 pieces of names (\"%2\" ...), the slowest search %3 ms")
+                        .arg(pieces.size())
+                        .arg(pieces.constFirst())
+                        .arg(slowest, 0, 'f', 1);
+    t->close();
+    return f;
+}
+
 // The journal open on the busy day; its filter set to one random day after another.
 DatasetBench::Figure DatasetBench::switchDays()
 {
@@ -535,6 +614,9 @@ std::vector<BenchResult> DatasetBench::runAll()
         run(QStringLiteral("the goods' first screen"), [&] { return openGoods(); });
         run(QStringLiteral("locate"), [&] { return locateByCode(false); });
         run(QStringLiteral("locate with the screen"), [&] { return locateByCode(true); });
+        run(QStringLiteral("find by a piece of the name"), [&] { return findByName(0); });
+        run(QStringLiteral("find next by a piece of the name"), [&] { return findByName(1); });
+        run(QStringLiteral("find a piece no name has"), [&] { return findByName(2); });
         run(QStringLiteral("day to day"), [&] { return switchDays(); });
         run(QStringLiteral("day to good"), [&] { return switchToGood(); });
         written = true;

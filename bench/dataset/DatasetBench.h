@@ -65,6 +65,7 @@ private:
                    double isqlFactor);
     Figure openGoods();
     Figure locateByCode(bool withScreen);
+    Figure findByName(int kind);
     Figure switchDays();
     Figure switchToGood();
     const Sale &nextSale();

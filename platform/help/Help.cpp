@@ -3,7 +3,9 @@
 #include "platform/help/HelpViewer.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QVariant>
 #include <QWidget>
 
@@ -45,6 +47,27 @@ void bringUp(HelpViewer *viewer)
         const QRect geometry = viewer->geometry();
         viewer->setParent(modal, Qt::Window);
         viewer->setGeometry(geometry);
+    }
+    // On the screen of the window it helps, whole: no larger than its work area and
+    // moved in where it would reach beyond.
+    QWidget *near = modal ? modal : QApplication::activeWindow();
+    QScreen *screen = near && near != viewer ? near->screen() : viewer->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        QRect place = viewer->geometry();
+        if (!viewer->isVisible() && !viewer->testAttribute(Qt::WA_Moved))
+            place.moveCenter(near && near != viewer ? near->frameGeometry().center()
+                                                    : area.center());
+        place.setSize(place.size().boundedTo(area.size() * 9 / 10));
+        // Its frame's title bar stays on the screen too.
+        const int title =
+            viewer->isVisible() ? viewer->geometry().top() - viewer->frameGeometry().top() : 0;
+        place.moveLeft(qMax(area.left(), qMin(place.left(), area.right() + 1 - place.width())));
+        place.moveTop(
+            qMax(area.top() + title, qMin(place.top(), area.bottom() + 1 - place.height())));
+        viewer->setGeometry(place);
     }
     viewer->show();
     viewer->raise();

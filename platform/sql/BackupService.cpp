@@ -127,9 +127,13 @@ void BackupService::run(const QByteArray &startBlock, const LineHandler &onLine)
                reinterpret_cast<const unsigned char *>(startBlock.constData()));
     st.check();
 
-    // Line by line until the service says it has no more; a second of waiting at a time.
+    // Line by line until the service says it has no more and no longer runs; a second of
+    // waiting at a time. An empty answer can also come from a service that is only slow (a
+    // loaded machine), and the output ends before the work does (the file is closed, a
+    // restored database brought on line last): the end is the service's not running.
     const unsigned char send[] = {isc_info_svc_timeout, 4, 0, 1, 0, 0, 0, isc_info_end};
     const unsigned char items[] = {isc_info_svc_line};
+    const unsigned char running[] = {isc_info_svc_running};
     QByteArray buffer(16384, '\0');
     QStringList errors;
     for (;;) {
@@ -138,8 +142,7 @@ void BackupService::run(const QByteArray &startBlock, const LineHandler &onLine)
         st.check();
         const auto *p = reinterpret_cast<const unsigned char *>(buffer.constData());
         const auto *end = p + buffer.size();
-        // Nothing at all in the answer: the service has ended (a failed start says no more).
-        bool finished = *p == isc_info_end;
+        bool quiet = *p == isc_info_end;
         while (p < end && *p != isc_info_end) {
             const unsigned char item = *p++;
             if (item == isc_info_svc_line) {
@@ -148,7 +151,7 @@ void BackupService::run(const QByteArray &startBlock, const LineHandler &onLine)
                 const int length = p[0] | (p[1] << 8);
                 p += 2;
                 if (length == 0) {
-                    finished = true;
+                    quiet = true;
                     break;
                 }
                 const QString line = QString::fromUtf8(reinterpret_cast<const char *>(p),
@@ -160,26 +163,17 @@ void BackupService::run(const QByteArray &startBlock, const LineHandler &onLine)
                     // Detaching from the service manager stops the work.
                     throw BackupStopped();
                 }
-            } else if (item == isc_info_svc_timeout || item == isc_info_data_not_ready) {
-                break; // nothing yet: ask again
-            } else if (item == isc_info_truncated) {
-                break;
             } else {
-                break;
+                break; // a timeout, data not ready, a truncated answer: ask again
             }
         }
-        if (finished)
-            break;
-    }
-    // The output ends before the work does (a restored database is brought on line last):
-    // wait until the service says it no longer runs.
-    const unsigned char running[] = {isc_info_svc_running};
-    for (int i = 0; i < 200; ++i) {
+        if (!quiet)
+            continue;
         raw->query(st.get(), 0, nullptr, sizeof running, running, unsigned(buffer.size()),
                    reinterpret_cast<unsigned char *>(buffer.data()));
         st.check();
-        const auto *p = reinterpret_cast<const unsigned char *>(buffer.constData());
-        if (p[0] != isc_info_svc_running || (p[1] | p[2] | p[3] | p[4]) == 0)
+        const auto *r = reinterpret_cast<const unsigned char *>(buffer.constData());
+        if (r[0] != isc_info_svc_running || (r[1] | r[2] | r[3] | r[4]) == 0)
             break;
         QThread::msleep(50);
     }

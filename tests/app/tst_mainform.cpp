@@ -32,6 +32,8 @@
 #include "tests/fixtures/FormPart.h"
 #include "ui/TrCommonFindDlg.h"
 #include "ui/TrDBActions.h"
+#include "ui/TrDualListFldDlg.h"
+#include "ui/TrFieldListBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -223,6 +225,8 @@ private slots:
     void shouldFindInTheActiveWindowsData();
     void shouldBringOpenWindowBackInsteadOfOpeningAnother();
     void shouldPreviewTheActiveWindowsGrid();
+    void shouldSetUpTheActiveGridsColumnsFromTheFrameAndTheGridsMenu_data();
+    void shouldSetUpTheActiveGridsColumnsFromTheFrameAndTheGridsMenu();
     void shouldOpenMovementDialogInsteadOfInsertingAMovement();
     void shouldSelectByTheActiveWindowsData_data();
     void shouldSelectByTheActiveWindowsData();
@@ -548,6 +552,47 @@ void TestMainForm::shouldPreviewTheActiveWindowsGrid()
     QVERIFY2(texts.count(QStringLiteral("Операции")) == 2, qPrintable(texts.join('|')));
     QCOMPARE(dm.Operation.recNo(), recNo);
     QTRY_VERIFY(!TrNewQRPreview::existing());
+}
+
+void TestMainForm::shouldSetUpTheActiveGridsColumnsFromTheFrameAndTheGridsMenu_data()
+{
+    QTest::addColumn<bool>("fromGridMenu");
+
+    QTest::newRow("frame's command") << false;
+    QTest::newRow("grid's context menu") << true;
+}
+
+void TestMainForm::shouldSetUpTheActiveGridsColumnsFromTheFrameAndTheGridsMenu()
+{
+    QFETCH(bool, fromGridMenu);
+    auto session = connected();
+    QVERIFY(session);
+    TMainForm &form = *session->mainForm();
+    TDM1 &dm = *session->dataModule();
+    // Off until a window with a grid over open data is active.
+    form.updateActions();
+    QVERIFY(!form.ASetupGrid->isEnabled());
+    auto *window = new JournalWindow(&dm.Operation, QStringLiteral("FormOpers"), "Операции");
+    form.AddChild(window);
+    QTRY_COMPARE(form.activeChild(), window);
+    form.updateActions();
+    QAction *setup = form.ASetupGrid;
+    if (fromGridMenu) {
+        QVERIFY(window->PopupMenu1->actions().contains(window->Setup1));
+        setup = window->Setup1;
+    }
+    QVERIFY(setup->isEnabled());
+    int offered = -1;
+    QString caption;
+    whenModal<TrDualListFldDlg>([&](TrDualListFldDlg *d) {
+        offered = d->DstList->count();
+        caption = d->windowTitle();
+        d->reject();
+    });
+    setup->trigger();
+    // The dialog of the active window's grid, its columns listed.
+    QCOMPARE(offered, window->DBGrid1->columnCount());
+    QVERIFY(!caption.isEmpty());
 }
 
 void TestMainForm::shouldBringOpenWindowBackInsteadOfOpeningAnother()

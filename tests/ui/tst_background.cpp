@@ -101,6 +101,8 @@ private slots:
     void shouldSkipARenamedSplitterNeighbour();
     void shouldRestoreToolBarPlaces();
     void shouldBringAPlaceOffEveryScreenToThePrimaryScreen();
+    void shouldFitAWindowLargerThanTheScreen_data();
+    void shouldFitAWindowLargerThanTheScreen();
     void shouldRefuseAnOwnerThatIsNoWindow();
     void shouldStoreAndPaintTheColour();
     void shouldTileThePicture();
@@ -284,6 +286,44 @@ void TestBackground::shouldBringAPlaceOffEveryScreenToThePrimaryScreen()
     QVERIFY2(primary.contains(w.frameGeometry()),
              qPrintable(QStringLiteral("%1,%2").arg(w.x()).arg(w.y())));
     QCOMPARE(w.size(), QSize(320, 240));
+}
+
+void TestBackground::shouldFitAWindowLargerThanTheScreen_data()
+{
+    QTest::addColumn<QString>("place");
+
+    QTest::newRow("taller and wider") << QStringLiteral("0;0;5000;4000");
+    QTest::newRow("larger, starting above and left") << QStringLiteral("-300;-200;5000;4000");
+    QTest::newRow("partly beyond the right and bottom") << QStringLiteral("900;600;700;500");
+    QTest::newRow("partly beyond the left") << QStringLiteral("-400;10;700;500");
+}
+
+void TestBackground::shouldFitAWindowLargerThanTheScreen()
+{
+    QFETCH(QString, place);
+    const QString key = keyOf("larger than the screen");
+    const QRect primary = QGuiApplication::primaryScreen()->availableGeometry();
+    // Left by a run on a larger screen (a negative place is not taken).
+    store(key, QStringLiteral("MainForm"), QStringLiteral(";0;0;") + place + QStringLiteral(";0"));
+    QMainWindow w;
+    w.setObjectName(QStringLiteral("MainForm"));
+    w.setCentralWidget(new QMdiArea);
+    auto *bkg = new TrBackground(&w);
+    bkg->setRegKey(key);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY2(primary.contains(w.frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")
+                                                                 .arg(w.frameGeometry().x())
+                                                                 .arg(w.frameGeometry().y())
+                                                                 .arg(w.frameGeometry().width())
+                                                                 .arg(w.frameGeometry().height())
+                                                                 .arg(primary.width())
+                                                                 .arg(primary.height())));
+    // As large as it was where the screen has room for it with its frame.
+    const QStringList f = place.split(u';');
+    const QSize frame = w.frameGeometry().size() - w.size();
+    QCOMPARE(w.width(), qMin(f.at(2).toInt(), primary.width() - frame.width()));
+    QCOMPARE(w.height(), qMin(f.at(3).toInt(), primary.height() - frame.height()));
 }
 
 void TestBackground::shouldRefuseAnOwnerThatIsNoWindow()

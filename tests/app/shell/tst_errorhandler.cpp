@@ -5,6 +5,7 @@
 
 #include "app/shell/ErrorFormatterRegistry.h"
 #include "app/shell/ShowError.h"
+#include "app/shell/StandardErrorFormatters.h"
 #include "app/shell/TErrorHandler.h"
 #include "app/shell/TrApplication.h"
 #include "app/shell/TrFormErrorMes.h"
@@ -14,6 +15,9 @@
 #include "platform/errors/AbortError.h"
 #include "platform/errors/EAnyError.h"
 #include "platform/errors/ESystemError.h"
+#include "platform/help/HelpError.h"
+#include "platform/registry/RegistryError.h"
+#include "platform/report/ReportError.h"
 #include "platform/resources/ApplicationTitle.h"
 #include "platform/sql/SqlError.h"
 
@@ -245,6 +249,25 @@ void TestErrorHandler::shouldFormatErrorByItsClass_data()
     QTest::newRow("program error without details")
         << errorOf(EAnyError(QStringLiteral("Внимание:"), QString(), QStringLiteral("Текст")))
         << QStringLiteral("Внимание:") << QStringLiteral("Текст") << QStringList() << false;
+    // The program's own kinds of EAnyError keep their titles.
+    QTest::newRow("help error") << errorOf(
+                                       help::HelpError(QStringLiteral("Нет справки \"X.hlp\".")))
+                                << QStringLiteral("Ошибка справки:")
+                                << QStringLiteral("Нет справки \"X.hlp\".") << QStringList()
+                                << false;
+    QTest::newRow("store error") << errorOf(registry::RegistryError(
+                                        registry::RegistryError::TooLarge,
+                                        QStringLiteral("Слишком глубокая вложенность"),
+                                        QStringLiteral("строка 7")))
+                                 << QStringLiteral("Ошибка личных настроек:")
+                                 << QStringLiteral("Слишком глубокая вложенность")
+                                 << QStringList({"строка 7"}) << true;
+    QTest::newRow("report error") << errorOf(report::ReportError(
+                                         report::ReportError::NotAReport,
+                                         QStringLiteral("Это не сохраненный отчет.")))
+                                  << QStringLiteral("Ошибка отчета:")
+                                  << QStringLiteral("Это не сохраненный отчет.") << QStringList()
+                                  << false;
     QTest::newRow("system error")
         << errorOf(ESystemError(QStringLiteral("Файл ZIVIREDID не найден."), ENOENT))
         << QStringLiteral("Системная ошибка:") << QStringLiteral("Файл ZIVIREDID не найден.")
@@ -341,7 +364,7 @@ void TestErrorHandler::shouldUseRegisteredFormatterForExactClassOnly()
     UnregisterErrorFormatter(QStringLiteral("std::out_of_range"));
     UnregisterErrorFormatter(QStringLiteral("std::length_error"));
     const QList<TrEH> list = ErrorFormatters();
-    QCOMPARE(list.size(), 5);
+    QCOMPARE(list.size(), StandardErrorFormatters().size() + 1);
     UnregisterErrorFormatter(QStringLiteral("EAnyError"));
     RegisterErrorFormatter(QStringLiteral("EAnyError"), list.first().formatter);
     handler.PrepareError(errorOf(std::out_of_range("index 7")));
