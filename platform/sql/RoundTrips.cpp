@@ -1,8 +1,8 @@
 #include "platform/sql/RoundTrips.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <atomic>
+#include <cstdio>
 
 namespace sql {
 
