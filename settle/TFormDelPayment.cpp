@@ -1,5 +1,6 @@
 #include "settle/TFormDelPayment.h"
 
+#include "app/shell/Guarded.h"
 #include "data/TDM1.h"
 #include "db/DBFunctions.h"
 #include "platform/controls/DBLookupCombo.h"
@@ -56,9 +57,11 @@ TFormDelPayment::TFormDelPayment(QWidget *owner, TDM1 &dm)
     if (m_dm.Client.isActive() && !m_dm.Client.isEmpty())
         Client->setKeyValue(m_dm.Client.value(QStringLiteral("ID")));
     connect(Client, &ctl::DBLookupCombo::keySelected, this, [this](const QVariant &key) {
-        if (!ds::Field::isNullValue(key))
-            m_dm.Client.locate(QStringLiteral("ID"), key);
-        ClientChange();
+        Guarded([this, &key] {
+            if (!ds::Field::isNullValue(key))
+                m_dm.Client.locate(QStringLiteral("ID"), key);
+            ClientChange();
+        });
     });
     ClientChange();
 }

@@ -1,6 +1,7 @@
 #include "settle/TFormPayment.h"
 
 #include "app/shell/AppMessageBox.h"
+#include "app/shell/Guarded.h"
 #include "data/TDM1.h"
 #include "data/WorkDate.h"
 #include "platform/controls/DBLookupCombo.h"
@@ -92,9 +93,10 @@ TFormPayment::TFormPayment(QWidget *owner, TDM1 &dm)
     ComboBox1->setCurrentIndex(PrintAndRecord);
     ComboBox1Change();
 
-    connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { ComboBox1Change(); });
-    connect(m_client, &ClientChoice::cleared, this, [this] { rSpeedButton1Click(); });
-    connect(m_client, &ClientChoice::chosen, this, [this] { ClientClick(); });
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this,
+            GuardedSlot([this] { ComboBox1Change(); }));
+    connect(m_client, &ClientChoice::cleared, this, GuardedSlot([this] { rSpeedButton1Click(); }));
+    connect(m_client, &ClientChoice::chosen, this, GuardedSlot([this] { ClientClick(); }));
 }
 
 void TFormPayment::ComboBox1Change()
