@@ -34,17 +34,6 @@ int lineCount(const QString &text)
     return int(t.count(QLatin1Char('\n'))) + 1;
 }
 
-report::FontSpec specOf(const QFont &font)
-{
-    report::FontSpec spec;
-    spec.family = report::FontSpec::standIn(font.family());
-    spec.pointSize = font.pointSizeF() > 0 ? font.pointSizeF() : 8;
-    spec.bold = font.bold();
-    spec.italic = font.italic();
-    spec.underline = font.underline();
-    return spec;
-}
-
 QFont printFont(const QFont &font)
 {
     QFont f = font;
@@ -243,7 +232,7 @@ std::shared_ptr<report::PreparedReport> TQRLabelForm::prepare()
     const QRectF code = barcodeRectMm();
     const auto text = [](const QRectF &rect, const char *field, const LabelTextStyle &style) {
         report::ReportElement e = report::ReportElement::field(rect, QLatin1String(field));
-        e.font = specOf(style.font);
+        e.font = report::FontSpec::of(style.font, 8);
         e.alignment = (style.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
         e.wordWrap = false;
         e.colour = style.color;

@@ -18,17 +18,6 @@ using namespace report;
 
 namespace {
 
-FontSpec specOf(const QFont &font)
-{
-    FontSpec spec;
-    spec.family = FontSpec::standIn(font.family());
-    spec.pointSize = font.pointSizeF() > 0 ? font.pointSizeF() : 10;
-    spec.bold = font.bold();
-    spec.italic = font.italic();
-    spec.underline = font.underline();
-    return spec;
-}
-
 // The engine's expressions a band's lines may name; other lines print as they are.
 ReportElement expressionLine(const QRectF &rect, const QString &line)
 {
@@ -185,14 +174,14 @@ std::unique_ptr<PreviewReport> TQRDBGridReport::build()
         ReportElement header = ReportElement::label({x, 0, w, headerHeight}, column.title);
         header.aligned(align).framed(headerLines);
         if (UseGridSettings)
-            header.withFont(specOf(titleFont));
+            header.withFont(FontSpec::of(titleFont, 10));
         form.columnHeader.add(std::move(header));
 
         ReportElement cell =
             ReportElement::field({x, 0, w, detailHeight}, TQRDBGridReportRows::cellField(index));
         cell.aligned(align).framed(cellLines);
         if (UseGridSettings)
-            cell.withFont(specOf(column.font));
+            cell.withFont(FontSpec::of(column.font, 10));
         if (AutoStretch)
             cell.wrapping(true);
         cell.toBandBottom();

@@ -27,6 +27,17 @@ QString FontSpec::standIn(const QString &family)
     return f;
 }
 
+FontSpec FontSpec::of(const QFont &font, double defaultPointSize)
+{
+    FontSpec result;
+    result.family = standIn(font.family());
+    result.pointSize = font.pointSizeF() > 0 ? font.pointSizeF() : defaultPointSize;
+    result.bold = font.bold();
+    result.italic = font.italic();
+    result.underline = font.underline();
+    return result;
+}
+
 QFont FontSpec::toFont() const
 {
     QFont font(standIn(family));

@@ -21,10 +21,13 @@ struct FontSpec
     // The family that stands in for a family name of the forms: "Arial" gives Liberation Sans,
     // "Times New Roman" Liberation Serif; other names stay.
     static QString standIn(const QString &family);
+    // The report font of a screen font: its family's stand-in, size and style; a font without
+    // a point size (one set in pixels) takes defaultPointSize.
+    static FontSpec of(const QFont &font, double defaultPointSize);
 
     // The font at the point size (for painters that resolve points by their own resolution).
     QFont toFont() const;
-    // A text of the whole specification, usable as a key.
+    // The family, size and style as one text, usable as a key.
     QString key() const;
 
     bool operator==(const FontSpec &other) const = default;

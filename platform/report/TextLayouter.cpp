@@ -71,8 +71,8 @@ QFont TextLayouter::layoutFont(const FontSpec &font)
 {
     // Few fonts are in use at a time: a short list compared field by field.
     static std::vector<std::pair<FontSpec, QFont>> cache;
-    for (const auto &[spec, resolved] : cache)
-        if (spec == font)
+    for (const auto &[known, resolved] : cache)
+        if (known == font)
             return resolved;
     QFont f(font.toFont(), layoutDevice());
     f.setStyleStrategy(QFont::PreferOutline);
@@ -99,8 +99,8 @@ double TextLayouter::naturalWidthMm(const QString &text, const FontSpec &font)
 double TextLayouter::lineHeightMm(const FontSpec &font)
 {
     static std::vector<std::pair<FontSpec, double>> cache;
-    for (const auto &[spec, height] : cache)
-        if (spec == font)
+    for (const auto &[known, height] : cache)
+        if (known == font)
             return height;
     QTextLayout layout(QStringLiteral("Xg"), layoutFont(font), layoutDevice());
     const double h = layOut(layout, 0, false).height / kPxPerMm;
