@@ -3,17 +3,14 @@
 #include "data/TDM1.h"
 #include "platform/dataset/Field.h"
 #include "reports/PreviewReport.h"
+#include "reports/ReportColumn.h"
 #include "reports/TrNewQRPreview.h"
 
 using namespace report;
 
 namespace {
 
-struct Column
-{
-    double x;
-    double w;
-};
+using Column = ReportColumn;
 const Column kCode{0, 16};
 const Column kName{16, 46};
 const Column kMeasure{62, 11};
@@ -24,11 +21,6 @@ const Column kSum{132, 27};
 const Column kClientSum{159, 27};
 
 const double kLine = 5;
-
-QRectF cell(const Column &c, double top = 0, double height = kLine)
-{
-    return {c.x, top, c.w, height};
-}
 
 ValueHook product(const QString &priceField)
 {

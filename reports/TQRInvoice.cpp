@@ -2,6 +2,7 @@
 
 #include "reports/InvoicePage.h"
 #include "reports/PreviewReport.h"
+#include "reports/ReportColumn.h"
 #include "reports/TFormQRList.h"
 #include "reports/TrNewQRPreview.h"
 
@@ -12,11 +13,7 @@ using namespace report;
 namespace {
 
 // The columns: left edge and width in millimetres.
-struct Column
-{
-    double x;
-    double w;
-};
+using Column = ReportColumn;
 const Column kName{0, 58};
 const Column kAmount{58, 16};
 const Column kClientPrice{74, 22};
@@ -28,11 +25,6 @@ const Column kSum{155, 25};
 const double kLine = 5;
 const double kSignLine = 7;
 const QString kSignature = QStringLiteral("_______________________________");
-
-QRectF cell(const Column &c, double top = 0, double height = kLine)
-{
-    return {c.x, top, c.w, height};
-}
 
 QString number(const QVariant &v)
 {

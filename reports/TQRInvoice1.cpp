@@ -4,6 +4,7 @@
 #include "reports/AmountInWords.h"
 #include "reports/InvoicePage.h"
 #include "reports/PreviewReport.h"
+#include "reports/ReportColumn.h"
 #include "reports/TFormQRList.h"
 #include "reports/TrNewQRPreview.h"
 
@@ -13,11 +14,7 @@ using namespace report;
 
 namespace {
 
-struct Column
-{
-    double x;
-    double w;
-};
+using Column = ReportColumn;
 const Column kLineNo{0, 11};
 const Column kCode{11, 15};
 const Column kName{26, 60};
@@ -29,11 +26,6 @@ const Column kSum{152, 28};
 
 const double kLine = 5;
 const QString kSignature = QStringLiteral("_______________________________");
-
-QRectF cell(const Column &c, double top = 0, double height = kLine)
-{
-    return {c.x, top, c.w, height};
-}
 
 ReportElement boxed(const QRectF &r, const QString &text)
 {
